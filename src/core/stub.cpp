@@ -1,0 +1,1 @@
+int ravelo_stub() { return 1; }
