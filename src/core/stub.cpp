@@ -1,1 +1,0 @@
-int ravelo_stub() { return 1; }
