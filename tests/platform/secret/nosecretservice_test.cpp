@@ -1,0 +1,52 @@
+// Children of LibSecretStore.NoServiceOrASilentOneAnswersUnavailableWithinTheBound: disabled,
+// so that they run only in a fresh process started by RunChildTest.
+#include "libsecretstore.h"
+
+#include "secretchild.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace ravelo {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const TSecretKey Key{"/tmp/ravelo-secret-test/QA/ravelo.def", 256};
+
+// The first call meets the dead or silent bus and gives up within the bound; every later call
+// answers at once.
+void ExpectUnavailableWithinBound(TLibSecretStore& store, std::chrono::milliseconds bound) {
+    std::string got = "stale";
+    auto start = Clock::now();
+    EXPECT_EQ(store.Fetch(Key, got), TSecretResult::Unavailable);
+    EXPECT_LT(Clock::now() - start, bound + 500ms);
+    EXPECT_EQ(got, "");
+    EXPECT_FALSE(store.Available());
+
+    start = Clock::now();
+    EXPECT_EQ(store.Store(Key, "label", "secret"), TSecretResult::Unavailable);
+    EXPECT_EQ(store.Remove(Key), TSecretResult::Unavailable);
+    EXPECT_LT(Clock::now() - start, 50ms);
+}
+
+TEST(SecretChild, DISABLED_NoBus) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ravelo-no-bus", 1);
+    TLibSecretStore store(500ms);
+    ExpectUnavailableWithinBound(store, 500ms);
+}
+
+TEST(SecretChild, DISABLED_SilentBus) {
+    TSilentSocket silent;
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + silent.Path()).c_str(), 1);
+    TLibSecretStore store(300ms);
+    const auto start = Clock::now();
+    ExpectUnavailableWithinBound(store, 300ms);
+    EXPECT_GE(Clock::now() - start, 300ms) << "the silent bus should have been waited for";
+}
+
+} // namespace
+} // namespace ravelo
