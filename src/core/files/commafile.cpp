@@ -1,0 +1,176 @@
+#include "files/commafile.h"
+
+#include <istream>
+
+namespace ravelo {
+
+TNotIntegerError::TNotIntegerError(const std::string& field)
+    : TConversionError("'" + field + "'" + Sjis(" は整数ではありません")), FField(field) {}
+
+std::string EncodeField(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    bool quote = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsLeadByte(c)) {
+            out += c;
+            if (i + 1 < text.size()) out += text[++i];
+            continue;
+        }
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            break;
+        case '"':
+            out += "\"\"";
+            break;
+        case ' ':
+        case ',':
+            quote = true;
+            out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return quote ? "\"" + out + "\"" : out;
+}
+
+std::string DecodeEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsLeadByte(c)) {
+            out += c;
+            if (i + 1 < text.size()) out += text[++i];
+            continue;
+        }
+        if (c == '\\' && i + 1 < text.size()) {
+            const char n = text[i + 1];
+            if (n == 't' || n == 'n' || n == '\\') {
+                out += n == 't' ? '\t' : n == 'n' ? '\n' : '\\';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string FormatRecord(std::initializer_list<TRecordValue> values) {
+    std::string out;
+    for (const TRecordValue& v : values) {
+        out += v.Text();
+        out += ',';
+    }
+    return out;
+}
+
+void TCommaFile::SetLine(std::string text) {
+    FLine = std::move(text);
+    FCursor = 0;
+    FHasCursor = true;
+}
+
+bool TCommaFile::ReadLine(std::istream& in) {
+    std::string line;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf || !in.good()) {
+        if (in.bad()) throw std::ios_base::failure("the file cannot be read");
+        return false;
+    }
+    bool any = false;
+    for (;;) {
+        const auto ch = buf->sbumpc();
+        if (ch == std::char_traits<char>::eof()) {
+            in.setstate(std::ios_base::eofbit);
+            if (!any) return false;
+            break;
+        }
+        any = true;
+        if (ch == '\n') break;
+        if (ch == '\r') {
+            if (buf->sgetc() == '\n') buf->sbumpc();
+            break;
+        }
+        line += static_cast<char>(ch);
+    }
+    SetLine(std::move(line));
+    return true;
+}
+
+char TCommaFile::SkipBlanks() {
+    if (!FHasCursor) return 0;
+    while (FCursor < FLine.size()) {
+        const char c = FLine[FCursor];
+        if (c != '\t' && c != '\n' && c != '\r' && c != ' ') return c;
+        ++FCursor;
+    }
+    return 0;
+}
+
+std::string TCommaFile::NextString() {
+    std::string out;
+    if (!FHasCursor) return out;
+    SkipBlanks();
+    const std::size_t n = FLine.size();
+    bool quoted = false;
+    if (FCursor < n && FLine[FCursor] == '"') {
+        quoted = true;
+        ++FCursor;
+    }
+    while (FCursor < n) {
+        const char c = FLine[FCursor];
+        if (quoted && c == '"') {
+            if (FCursor + 1 < n && FLine[FCursor + 1] == '"') {
+                out += '"';
+                FCursor += 2;
+            } else {
+                quoted = false;
+                ++FCursor;
+            }
+            continue;
+        }
+        if (!quoted && c == ',') break;
+        out += c;
+        ++FCursor;
+        if (IsLeadByte(c) && FCursor < n) out += FLine[FCursor++];
+    }
+    if (FCursor < n && FLine[FCursor] == ',') ++FCursor;
+    return out;
+}
+
+int32_t TCommaFile::NextInteger() {
+    const std::string field = NextString();
+    if (field.empty()) return 0;
+    std::size_t i = 0;
+    const bool negative = field[0] == '-';
+    if (field[0] == '-' || field[0] == '+') ++i;
+    if (i == field.size()) throw TNotIntegerError(field);
+    // Unsigned arithmetic wraps, which keeps the low 32 bits of an overlong number.
+    uint32_t value = 0;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c < '0' || c > '9') throw TNotIntegerError(field);
+        value = value * 10u + static_cast<uint32_t>(c - '0');
+    }
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+bool TCommaFile::NextBoolean() {
+    return NextString() == "1";
+}
+
+} // namespace ravelo

@@ -1,0 +1,190 @@
+#include "files/stringcsv.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "files/commafile.h"
+
+namespace ravelo {
+namespace {
+
+bool NeedsQuotes(std::string_view item) {
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(item[i]);
+        if (IsLeadByte(c)) {
+            ++i; // the trail byte is never a quote, comma or blank
+            continue;
+        }
+        if (c <= 32 || c == '"' || c == ',') return true;
+    }
+    return false;
+}
+
+bool IsBlank(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= 1 && u <= 32;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string JoinCommaText(const std::vector<std::string>& items) {
+    if (items.size() == 1 && items[0].empty()) return "\"\"";
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0) out += ',';
+        const std::string& item = items[k];
+        if (!NeedsQuotes(item)) {
+            out += item;
+            continue;
+        }
+        out += '"';
+        for (std::size_t i = 0; i < item.size(); ++i) {
+            const char c = item[i];
+            out += c;
+            if (IsLeadByte(c)) {
+                if (i + 1 < item.size()) out += item[++i];
+            } else if (c == '"') {
+                out += '"';
+            }
+        }
+        out += '"';
+    }
+    return out;
+}
+
+std::vector<std::string> SplitCommaText(std::string_view line) {
+    std::vector<std::string> items;
+    // A NUL can never be a trail byte, so cutting the line there keeps whole characters.
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos)
+        line = line.substr(0, nul);
+    const std::size_t n = line.size();
+    std::size_t p = 0;
+    while (p < n && IsBlank(line[p])) ++p;
+    while (p < n) {
+        std::string item;
+        if (line[p] == '"') {
+            ++p;
+            while (p < n) {
+                const char c = line[p];
+                if (c == '"') {
+                    if (p + 1 < n && line[p + 1] == '"') {
+                        item += '"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p; // the closing quote
+                    break;
+                }
+                item += c;
+                ++p;
+                if (IsLeadByte(c) && p < n) item += line[p++];
+            }
+        } else {
+            while (p < n && !IsBlank(line[p]) && line[p] != ',') {
+                const char c = line[p++];
+                item += c;
+                if (IsLeadByte(c) && p < n) item += line[p++];
+            }
+        }
+        items.push_back(std::move(item));
+        while (p < n && IsBlank(line[p])) ++p;
+        if (p < n && line[p] == ',') {
+            ++p;
+            while (p < n && IsBlank(line[p])) ++p;
+        }
+    }
+    return items;
+}
+
+int32_t ParseSigned(std::string_view text) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    uint32_t value = 0; // wraps: an overlong number keeps its low 32 bits
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+bool TryTextToInteger(std::string_view text, int32_t& value) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    bool hex = false;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == n) return false;
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+        const int d =
+            hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        if (d < 0) return false;
+        v = v * (hex ? 16u : 10u) + static_cast<uint64_t>(d);
+        // Hexadecimal takes any 32-bit pattern; decimal must fit a signed 32-bit integer.
+        const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+        if (v > limit) return false;
+    }
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (negative) bits = 0u - bits;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+int32_t TextToInteger(std::string_view text) {
+    int32_t value = 0;
+    if (!TryTextToInteger(text, value)) throw TNotIntegerError(std::string(text));
+    return value;
+}
+
+void TStringCSV::AddInteger(int32_t value) {
+    FItems.push_back(std::to_string(value));
+}
+
+void TStringCSV::AddHexId(int32_t value, char letter) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%08X", letter, static_cast<unsigned>(value));
+    FItems.emplace_back(buf);
+}
+
+std::string TStringCSV::FieldText(std::size_t index) const {
+    return index < FItems.size() ? FItems[index] : std::string();
+}
+
+int32_t TStringCSV::FieldInteger(std::size_t index) const {
+    return ParseSigned(FieldText(index));
+}
+
+int32_t TStringCSV::FieldIntegerAfterColon(std::size_t index) const {
+    const std::string& item = FItems.at(index);
+    const std::size_t colon = item.find(':');
+    if (colon == std::string::npos) return 0;
+    return ParseSigned(std::string_view(item).substr(colon + 1));
+}
+
+int32_t TStringCSV::FieldId(std::size_t index) const {
+    const std::string& item = FItems.at(index);
+    if (item.empty()) return 0;
+    int32_t value = 0;
+    const bool ok = item[0] >= '0' && item[0] <= '9'
+                        ? TryTextToInteger(item, value)
+                        : TryTextToInteger("$" + item.substr(1), value);
+    if (!ok) throw TNotIntegerError(item);
+    return value;
+}
+
+} // namespace ravelo
