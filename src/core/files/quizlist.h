@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "files/datainfo.h"
+#include "files/messages.h"
+
+namespace ravelo {
+
+// Quiz keys run from quiz 0 sub 0 to quiz 999 sub 15.
+constexpr int32_t MaxQuizNumber = 999;
+constexpr int32_t MaxSubNumber = 15;
+constexpr int32_t MaxQuizKey = MaxQuizNumber * 16 + MaxSubNumber;
+
+// The quiz list text of a key: "12" for sub number 0, else "12-3".
+std::string QuizKeyText(int32_t key);
+
+// The cell text of a quiz: each of the 81 cell words followed by ",", open cells as 0.
+std::string CellsToText(std::span<const uint16_t, 81> cells);
+
+// Reads a cell text into cells, in board order: an open value with exactly one candidate
+// becomes a given digit, missing values are open (0). A value that is no number, or no cell
+// word (bits 9–13 set, or an origin without exactly one digit), throws a TConversionError
+// with a CP932 message; the cells before it are set by then.
+void TextToCells(const std::string& text, std::span<uint16_t, 81> cells);
+
+// The quizzes of the open quiz book, sorted by key, with the book's path and changed flag.
+// Reads the whole file when a book is opened and rewrites it whole when it has changed.
+// Owns its records; reports read and write failures through the message sink.
+class TQuizList {
+public:
+    TQuizList() = default;
+    virtual ~TQuizList() = default;
+    TQuizList(const TQuizList&) = delete;
+    TQuizList& operator=(const TQuizList&) = delete;
+
+    int Count() const { return static_cast<int>(Records.size()); }
+    // A copy of the record at index, 0 <= index < Count().
+    TDataInfo GetRecord(int index) const { return Records[static_cast<size_t>(index)]; }
+    // Adds the quiz or replaces the one with the same key. Returns the index of the replaced
+    // record, or for a new one the index it was appended at before the list was sorted.
+    int StoreRecord(const TDataInfo& record);
+    bool RemoveRecord(int index);
+    void Clear();
+    void SortByKey();
+
+    // Writes the open book if it changed, then reads the book at path (UTF-8). A missing file
+    // is an empty book. A failure stops the reading with a message; what was read stays.
+    void OpenBook(const std::string& path);
+    void WriteIfChanged();
+    // Writes every record to Path through a temporary file: a failed save reports its
+    // message and leaves the previous file as it was. Changed is cleared either way.
+    void WriteBook();
+    // Forgets the book without writing it.
+    void ReleaseBook();
+
+    bool Loading() const { return FLoading; }
+
+    std::string Path; // the open book's file (UTF-8), empty when none
+    bool Changed = false;
+    TMessageSink* MessageSink = nullptr; // not owned; no messages when null
+
+private:
+    void Report(const std::string& text) const;
+    std::vector<TDataInfo> Records;
+    bool FLoading = false;
+};
+
+} // namespace ravelo

@@ -1,0 +1,278 @@
+#include "files/quizlist.h"
+
+#include "files/sjis.h"
+#include "filetestdir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace ravelo;
+
+namespace {
+
+class TRecorder : public TMessageSink {
+public:
+    void ShowMessage(TMessageKind, const std::string& text) override { Texts.push_back(text); }
+    std::vector<std::string> Texts;
+};
+
+std::string Cells(std::initializer_list<std::pair<int, int>> fixed) {
+    std::array<uint16_t, 81> cells{};
+    for (auto [i, w] : fixed) cells[static_cast<size_t>(i)] = static_cast<uint16_t>(w);
+    return CellsToText(cells);
+}
+
+std::vector<int32_t> Keys(const TQuizList& list) {
+    std::vector<int32_t> keys;
+    for (int i = 0; i < list.Count(); ++i) keys.push_back(list.GetRecord(i).Key);
+    return keys;
+}
+
+long LineCount(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+bool Same(const TDataInfo& a, const TDataInfo& b) {
+    return a.Key == b.Key && a.Flag == b.Flag && a.Text == b.Text && a.Data == b.Data;
+}
+
+// The records of tests/data/books/sample.npm.
+std::vector<TDataInfo> SampleRecords() {
+    return {
+        {16, 0, Cells({{0, 0x8010}}), ""},
+        {17, 1, Cells({{0, 0x8010}, {40, 0x4040}, {80, 0xC001}}),
+         "A@2:7,B:0:0," + Sjis("ア") + "#3:3,"},
+        {33, 0, Cells({}), "Q\"@1:1,T\\@2:2,"},
+        {15999, 1,
+         Cells({{0, 0x8100},
+                {1, 0x8080},
+                {2, 0x8040},
+                {3, 0x8020},
+                {4, 0x8010},
+                {5, 0x8008},
+                {6, 0x8004},
+                {7, 0x8002},
+                {8, 0x8001}}),
+         "Z:8:8,"},
+    };
+}
+
+const std::string Open16 = "16,0,\"" + Cells({}) + "\",,";
+
+} // namespace
+
+class QuizList : public TFileTestDir {
+protected:
+    void SetUp() override {
+        TFileTestDir::SetUp();
+        List.MessageSink = &Messages;
+    }
+    TQuizList List;
+    TRecorder Messages;
+};
+
+TEST_F(QuizList, ReadingABook) {
+    struct TCase {
+        const char* what;
+        std::string file;
+        std::vector<int32_t> keys;
+        std::string failure; // the message's last line, empty for none
+    };
+    const std::string a = ",0,\"" + Cells({}) + "\",,\r\n";
+    const std::vector<TCase> cases = {
+        {"out of key order", "33" + a + "16" + a + "17" + a, {16, 17, 33}, ""},
+        {"skipped lines", "Internet:x,y\r\n\r\n \t \r\n16" + a + "Internet:\n", {16}, ""},
+        {"lone LF and CR", "33,0,,,\n16,0,,,\r17,0,,,", {16, 17, 33}, ""},
+        {"bad key", "16" + a + "ab" + a + "17" + a, {16}, "'ab'" + Sjis(" は整数ではありません")},
+        {"blank before Internet",
+         "16" + a + " Internet:" + a,
+         {16},
+         "'Internet:'" + Sjis(" は整数ではありません")},
+        {"key past 999-15",
+         "16" + a + "16000" + a,
+         {16},
+         "'16000'" + Sjis(" は問題番号のキーではありません")},
+        {"negative key", "-16" + a, {}, "'-16'" + Sjis(" は問題番号のキーではありません")},
+        {"short lines", "16\r\n17,1\r\n", {16, 17}, ""},
+    };
+    for (const TCase& c : cases) {
+        Messages.Texts.clear();
+        Put(PathOf("b.npm"), c.file);
+        List.OpenBook(PathOf("b.npm"));
+        EXPECT_EQ(c.keys, Keys(List)) << c.what;
+        EXPECT_FALSE(List.Changed) << c.what;
+        if (c.failure.empty()) {
+            EXPECT_TRUE(Messages.Texts.empty()) << c.what;
+        } else {
+            EXPECT_EQ((std::vector<std::string>{Sjis("データが読込めません!") + "\n" +
+                                                PathOf("b.npm") + "\n" + c.failure}),
+                      Messages.Texts)
+                << c.what;
+        }
+    }
+}
+
+TEST_F(QuizList, TheLaterOfTwoLinesWithOneKeyWins) {
+    Put(PathOf("b.npm"), "16,0,first,,\r\n17,0,x,,\r\n16,1,second,,\r\n");
+    List.OpenBook(PathOf("b.npm"));
+    ASSERT_EQ((std::vector<int32_t>{16, 17}), Keys(List));
+    EXPECT_EQ("second", List.GetRecord(0).Text);
+    EXPECT_EQ(1, List.GetRecord(0).Flag);
+}
+
+TEST_F(QuizList, MissingAndUnreadableFiles) {
+    List.OpenBook(PathOf("none.npm"));
+    EXPECT_EQ(0, List.Count());
+    EXPECT_TRUE(Messages.Texts.empty());
+    EXPECT_EQ(PathOf("none.npm"), List.Path);
+
+    std::filesystem::create_directory(PathOf("folder.npm"));
+    List.OpenBook(PathOf("folder.npm"));
+    ASSERT_EQ(1u, Messages.Texts.size());
+    EXPECT_TRUE(Messages.Texts[0].starts_with(Sjis("データが読込めません!") + "\n" +
+                                              PathOf("folder.npm") + "\n"));
+    EXPECT_FALSE(List.Changed);
+}
+
+TEST_F(QuizList, StoreReplaceAndRemove) {
+    EXPECT_EQ(0, List.StoreRecord({33, 0, "c", ""}));
+    EXPECT_EQ(1, List.StoreRecord({16, 0, "a", ""})); // appended at 1, then sorted
+    EXPECT_EQ(2, List.StoreRecord({17, 0, "b", ""}));
+    EXPECT_EQ((std::vector<int32_t>{16, 17, 33}), Keys(List));
+    List.Changed = false;
+    EXPECT_EQ(1, List.StoreRecord({17, 1, "B", ""})); // replaced in place
+    EXPECT_TRUE(List.Changed);
+    EXPECT_EQ(3, List.Count());
+    EXPECT_EQ("B", List.GetRecord(1).Text);
+    List.Changed = false;
+    EXPECT_TRUE(List.RemoveRecord(0));
+    EXPECT_TRUE(List.Changed);
+    EXPECT_EQ((std::vector<int32_t>{17, 33}), Keys(List));
+}
+
+TEST_F(QuizList, WritesTheSampleBookByteForByte) {
+    const std::string fixture = Slurp(std::string(RAVELO_TEST_DATA_DIR) + "/books/sample.npm");
+    List.OpenBook(PathOf("new.npm"));
+    const std::vector<TDataInfo> records = SampleRecords();
+    for (auto it = records.rbegin(); it != records.rend(); ++it) List.StoreRecord(*it);
+    List.WriteIfChanged();
+    EXPECT_FALSE(List.Changed);
+    EXPECT_EQ(fixture, Slurp(PathOf("new.npm")));
+
+    TQuizList back;
+    back.OpenBook(std::string(RAVELO_TEST_DATA_DIR) + "/books/sample.npm");
+    ASSERT_EQ(static_cast<int>(records.size()), back.Count());
+    for (int i = 0; i < back.Count(); ++i)
+        EXPECT_TRUE(Same(records[static_cast<size_t>(i)], back.GetRecord(i))) << i;
+    EXPECT_TRUE(Messages.Texts.empty());
+}
+
+TEST_F(QuizList, StrangeNamesTextsSurviveWritingAndReading) {
+    const std::string names = "a\\b@1:1,t\tq\"x@2:2,\\t@3:3, s@4:4,\\";
+    List.OpenBook(PathOf("b.npm"));
+    List.StoreRecord({16, 0, Cells({}), names});
+    List.WriteBook();
+    TQuizList back;
+    back.OpenBook(PathOf("b.npm"));
+    ASSERT_EQ(1, back.Count());
+    EXPECT_EQ(names, back.GetRecord(0).Data);
+}
+
+TEST_F(QuizList, WriteBookWithoutPathWritesNothing) {
+    List.StoreRecord({16, 0, "", ""});
+    List.WriteBook();
+    EXPECT_TRUE(List.Changed);
+    EXPECT_EQ(0u, EntryCount());
+}
+
+TEST_F(QuizList, AFailedSaveKeepsTheOldFileAndClearsChanged) {
+    Put(PathOf("b.npm"), Open16 + "\r\n");
+    List.OpenBook(PathOf("b.npm"));
+    for (int key = 17; key < 2000; ++key) List.StoreRecord({key, 0, Cells({}), ""});
+
+    // A file-size limit makes the write fail, even for root.
+    rlimit saved{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+    List.WriteIfChanged();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(List.Changed);
+    EXPECT_EQ(Open16 + "\r\n", Slurp(PathOf("b.npm")));
+    ASSERT_EQ(1u, Messages.Texts.size());
+    EXPECT_TRUE(Messages.Texts[0].starts_with(Sjis("データが書込めません!") + "\n"));
+    EXPECT_GT(Messages.Texts[0].size(), Sjis("データが書込めません!\n").size());
+    EXPECT_EQ(1u, EntryCount()); // no temporary left behind
+}
+
+TEST_F(QuizList, OpeningAnotherBookWritesOnlyAChangedOne) {
+    Put(PathOf("a.npm"), Open16 + "\r\n");
+    List.OpenBook(PathOf("a.npm"));
+    List.StoreRecord({32, 0, Cells({}), ""});
+    List.OpenBook(PathOf("b.npm")); // writes a.npm first
+    EXPECT_EQ(2, LineCount(Slurp(PathOf("a.npm"))));
+
+    List.OpenBook(PathOf("a.npm"));
+    List.StoreRecord({48, 0, Cells({}), ""});
+    List.ReleaseBook();
+    EXPECT_EQ(0, List.Count());
+    EXPECT_EQ("", List.Path);
+    List.OpenBook(PathOf("b.npm"));
+    EXPECT_EQ(2, LineCount(Slurp(PathOf("a.npm"))));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("b.npm")));
+}
+
+TEST(QuizCells, CellTextRoundTripAndDamage) {
+    std::array<uint16_t, 81> cells{};
+    cells[0] = 0x8010;
+    cells[1] = 0x0010; // an open cell's candidates are not stored
+    cells[2] = 0x4040;
+    cells[80] = 0xC001;
+    const std::string text = CellsToText(cells);
+    EXPECT_EQ(81, std::count(text.begin(), text.end(), ','));
+    EXPECT_TRUE(text.starts_with("32784,0,16448,0,"));
+    EXPECT_TRUE(text.ends_with(",49153,"));
+
+    struct TCase {
+        std::string text;
+        std::array<uint16_t, 3> first; // the first three cells afterwards
+        bool fails;
+    };
+    const std::vector<TCase> cases = {
+        {"256,3,16448,", {0x8100, 3, 0x4040}, false}, // a lone candidate becomes given
+        {"", {0, 0, 0}, false},
+        {"32784", {0x8010, 0, 0}, false},
+        {"256,x,2,", {0x8100, 0, 0}, true},
+        {"256,32771,", {0x8100, 0, 0}, true}, // an origin with two digits
+        {"256,32768,", {0x8100, 0, 0}, true}, // an origin without a digit
+        {"256,512,", {0x8100, 0, 0}, true},   // bit 9
+        {"256,65792,", {0x8100, 0, 0}, true}, // beyond 16 bits
+        {"256,-1,", {0x8100, 0, 0}, true},
+    };
+    for (const TCase& c : cases) {
+        std::array<uint16_t, 81> out{};
+        bool failed = false;
+        try {
+            TextToCells(c.text, out);
+        } catch (const TConversionError&) {
+            failed = true;
+        }
+        EXPECT_EQ(c.fails, failed) << c.text;
+        EXPECT_EQ(c.first, (std::array<uint16_t, 3>{out[0], out[1], out[2]})) << c.text;
+    }
+}
+
+TEST(QuizCells, KeyTexts) {
+    EXPECT_EQ("1", QuizKeyText(16));
+    EXPECT_EQ("1-1", QuizKeyText(17));
+    EXPECT_EQ("999-15", QuizKeyText(MaxQuizKey));
+    EXPECT_EQ("0", QuizKeyText(0));
+}
