@@ -1,1 +1,142 @@
-int main(){return 0;}
+// ravelo-analyse: runs the board commands over puzzles given one per line and prints the final
+// boards, for batch checks and comparisons.
+#include "board/analysis.h"
+#include "board/puzzleline.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace ravelo;
+
+namespace {
+
+const char* const kHelp =
+    R"(Usage: ravelo-analyse [--check] [--cross] [FILE...]
+
+Runs the step-wise analysis (or, with --check, one Check) over every puzzle of the
+FILEs, or of standard input when no FILE is given or a FILE is "-".
+
+Input: one puzzle per line, 81 characters in board order (row by row, each row
+left to right): '1'-'9' is a given digit, '0' or '.' an open cell. Blank lines and
+lines starting with '#' are skipped; a trailing CR is ignored.
+
+Each puzzle is typed into a new board as given digits, in board order, open cells
+left untouched.
+
+Output: one line per puzzle, in input order: the 81 final cell words as four
+upper-case hex digits each (324 characters, board order), a blank, the number of
+fixed cells, a blank, and "solved" (all nine digits fixed nine times, no clash)
+or "open".
+
+Options:
+  --check   run Check instead of the analysis run
+  --cross   cross mode: both main diagonals are units as well
+  --help    show this text
+  --        the arguments that follow are FILEs
+
+A malformed line is reported on standard error with its file and line number and
+is skipped; the other lines are still processed.
+
+Exit status: 0 all lines were read, 1 some line was malformed, 2 a FILE could not
+be read or the options were wrong.
+)";
+
+struct TOptions {
+    bool Check = false;
+    bool Cross = false;
+};
+
+// Returns false when some line was malformed.
+bool AnalyseStream(std::istream& in, const std::string& name, const TOptions& options,
+                   std::string& out) {
+    bool allGood = true;
+    std::string line, error;
+    TPuzzleLine puzzle;
+    TAnalysisRun run;
+    for (long number = 1; std::getline(in, line); ++number) {
+        switch (TPuzzleLine::Parse(line, puzzle, error)) {
+        case TPuzzleLine::TKind::Skipped:
+            continue;
+        case TPuzzleLine::TKind::Malformed:
+            std::cerr << "ravelo-analyse: " << name << ":" << number << ": " << error << "\n";
+            allGood = false;
+            continue;
+        case TPuzzleLine::TKind::Puzzle:
+            break;
+        }
+        TNumMatrix board;
+        board.Cross = options.Cross;
+        puzzle.TypeInto(board);
+        if (options.Check)
+            Check(board);
+        else
+            run.Execute(board);
+        out += ResultLine(board);
+        out += '\n';
+        if (out.size() > (1 << 16)) {
+            std::cout << out;
+            out.clear();
+        }
+    }
+    return allGood;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    TOptions options;
+    std::vector<std::string> files;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-')
+            files.push_back(arg);
+        else if (arg == "--")
+            onlyFiles = true;
+        else if (arg == "--check")
+            options.Check = true;
+        else if (arg == "--cross")
+            options.Cross = true;
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kHelp;
+            return 0;
+        } else {
+            std::cerr << "ravelo-analyse: unknown option " << arg
+                      << "\nTry 'ravelo-analyse --help'.\n";
+            return 2;
+        }
+    }
+    if (files.empty()) files.push_back("-");
+
+    int status = 0;
+    std::string out;
+    for (const std::string& file : files) {
+        bool good;
+        if (file == "-") {
+            good = AnalyseStream(std::cin, "standard input", options, out);
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) {
+                std::cout << out;
+                out.clear();
+                std::cerr << "ravelo-analyse: cannot read " << file << ": " << std::strerror(errno)
+                          << "\n";
+                status = 2;
+                continue;
+            }
+            good = AnalyseStream(in, file, options, out);
+        }
+        if (!good && status == 0) status = 1;
+    }
+    std::cout << out << std::flush;
+    if (!std::cout) {
+        std::cerr << "ravelo-analyse: cannot write the results\n";
+        return 2;
+    }
+    return status;
+}

@@ -1,0 +1,345 @@
+#include "board/nummatrix.h"
+
+#include "board/units.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace ravelo {
+
+namespace {
+
+constexpr uint16_t kOriginTable[3] = {kGivenOrigin, kEnteredOrigin, kDeducedOrigin};
+
+bool IsOpenSingle(uint16_t word) {
+    const unsigned c = word & kAllDigits;
+    return !HasOrigin(word) && c && !(c & (c - 1));
+}
+
+// OR of the candidate masks of the fixed words of every unit, from one pass over the board.
+struct TFixedMasks {
+    uint16_t Unit[29]{};
+
+    explicit TFixedMasks(const std::array<uint16_t, 81>& cells) {
+        for (int i = 0; i < 81; ++i) {
+            const uint16_t w = cells[static_cast<size_t>(i)];
+            if (!HasOrigin(w)) continue;
+            const int r = TUnits::RowOf(i), c = TUnits::ColOf(i);
+            Unit[r] |= w;
+            Unit[9 + c] |= w;
+            Unit[18 + TUnits::BoxOf(i)] |= w;
+            if (r == c) Unit[TUnits::kMainDiagonal] |= w;
+            if (r == 8 - c) Unit[TUnits::kAntiDiagonal] |= w;
+        }
+    }
+
+    // What AllowedDigits gives for the cell, the cell's own word left out of the picture.
+    uint16_t Allowed(int i, bool cross) const {
+        const int r = TUnits::RowOf(i), c = TUnits::ColOf(i);
+        unsigned fixed = Unit[r] | Unit[9 + c] | Unit[18 + TUnits::BoxOf(i)];
+        if (cross && r == c) fixed |= Unit[TUnits::kMainDiagonal];
+        if (cross && r == 8 - c) fixed |= Unit[TUnits::kAntiDiagonal];
+        return static_cast<uint16_t>(~fixed & kAllDigits);
+    }
+};
+
+} // namespace
+
+TNumMatrix::TNumMatrix() {
+    WorkStack.Reserve(45);
+    ClearAll();
+}
+
+uint16_t TNumMatrix::Origin() const {
+    return kOriginTable[EntryMode < 3 ? EntryMode : 2];
+}
+
+TCellKind TNumMatrix::CellKind(int row, int col) const {
+    switch (Cell(Index(row, col)) & kOriginBits) {
+    case kGivenOrigin:
+        return TCellKind::Given;
+    case kDeducedOrigin:
+        return TCellKind::Deduced;
+    case kEnteredOrigin:
+        return TCellKind::Entered;
+    default:
+        return TCellKind::Open;
+    }
+}
+
+void TNumMatrix::SetCandidates(int row, int col, uint16_t mask) {
+    const int i = Index(row, col);
+    if (!HasOrigin(Cell(i))) Put(i, mask & kAllDigits);
+}
+
+std::string TNumMatrix::CandidateText(int row, int col) const {
+    const uint16_t mask = Candidates(row, col);
+    std::string text;
+    if (mask == kAllDigits) return text;
+    for (int d = 1; d <= 9; ++d)
+        if (mask & DigitBit(d)) text += static_cast<char>('0' + d);
+    return text;
+}
+
+uint16_t TNumMatrix::AllowedDigits(int row, int col) {
+    WorkStack.Clear();
+    for (int c = 0; c < 9; ++c) WorkStack.Push(Cell(Index(row, c)));
+    for (int r = 0; r < 9; ++r) WorkStack.Push(Cell(Index(r, col)));
+    for (int p : kUnits.Cells[18 + TUnits::BoxOf(Index(row, col))]) WorkStack.Push(Cell(p));
+    if (Cross) {
+        if (row == col)
+            for (int p : kUnits.Cells[TUnits::kMainDiagonal]) WorkStack.Push(Cell(p));
+        if (row == 8 - col)
+            for (int p : kUnits.Cells[TUnits::kAntiDiagonal]) WorkStack.Push(Cell(p));
+    }
+    return WorkStack.FreeDigits();
+}
+
+void TNumMatrix::EnterDigit(int row, int col, std::string_view text) {
+    uint16_t word;
+    if (text.empty() || text == "0")
+        word = kAllDigits;
+    else if (text.size() == 1 && text[0] >= '1' && text[0] <= '9')
+        word = DigitBit(text[0] - '0') | (EntryMode == 0 ? kGivenOrigin : kEnteredOrigin);
+    else
+        return;
+    if (EntryMode != 0) PushSnapshot();
+    Put(Index(row, col), word);
+}
+
+void TNumMatrix::ClearAll() {
+    UndoStack.Clear();
+    EntryMode = 0;
+    CellWords.fill(0);
+    SingleMarks.fill(0);
+}
+
+void TNumMatrix::Reset() {
+    UndoStack.Clear();
+    EntryMode = 0;
+    for (uint16_t& w : CellWords)
+        if ((w & kOriginBits) != kGivenOrigin) w = 0;
+    SingleMarks.fill(0);
+}
+
+// ---- deduction ----
+
+int TNumMatrix::NextMarked(int from) const {
+    if (from < 64) {
+        const uint64_t lo = SingleMarks[0] & (~uint64_t{0} << from);
+        if (lo) return std::countr_zero(lo);
+        from = 64;
+    }
+    if (from >= 81) return 81;
+    const uint64_t hi = SingleMarks[1] & (~uint64_t{0} << (from - 64));
+    return hi ? 64 + std::countr_zero(hi) : 81;
+}
+
+void TNumMatrix::RemarkAll() {
+    SingleMarks.fill(0);
+    for (int i = 0; i < 81; ++i) Put(i, CellWords[static_cast<size_t>(i)]);
+}
+
+void TNumMatrix::EliminateAt(int index) {
+    const uint16_t m = static_cast<uint16_t>(~(Cell(index) & kAllDigits));
+    const int cross = Cross ? 1 : 0;
+    const uint8_t* peers = kUnits.Peers[cross][index];
+    const int count = kUnits.PeerCount[cross][index];
+    // A peer met a second time (in the box after the row, say) has already lost the digit or
+    // been fixed, so visiting each peer once at its first place keeps the order of effects.
+    for (int k = 0; k < count; ++k) {
+        const int p = peers[k];
+        const uint16_t w = CellWords[p];
+        if (!HasOrigin(w) && (w & kAllDigits & m)) NarrowAt(p, w & kAllDigits & m);
+    }
+}
+
+void TNumMatrix::NarrowAt(int index, uint16_t mask) {
+    if (HasOrigin(Cell(index))) return;
+    const unsigned c = mask & kAllDigits;
+    if (c && !(c & (c - 1))) {
+        CellWords[static_cast<size_t>(index)] = static_cast<uint16_t>(c | Origin());
+        EliminateAt(index);
+    } else {
+        Put(index, static_cast<uint16_t>(c));
+    }
+}
+
+void TNumMatrix::PlaceDigit(int row, int col, int digit) {
+    const int i = Index(row, col);
+    Put(i, DigitBit(digit) | Origin());
+    EliminateAt(i);
+}
+
+void TNumMatrix::Recalculate() {
+    PushSnapshot();
+    EntryMode = 2;
+    // Allowed digits depend on fixed words only, which this loop never changes.
+    const TFixedMasks fixed(CellWords);
+    for (int i = 0; i < 81; ++i)
+        if (!HasOrigin(CellWords[static_cast<size_t>(i)])) Put(i, fixed.Allowed(i, Cross));
+}
+
+// Visits the marked cells in board order; cells marked behind the scan wait for the next call,
+// as a plain scan over all 81 cells would leave them.
+void TNumMatrix::FixMarkedSingles(bool eliminate) {
+    for (int i = NextMarked(0); i < 81; i = NextMarked(i + 1)) {
+        SingleMarks[static_cast<size_t>(i) >> 6] &= ~(uint64_t{1} << (i & 63));
+        const uint16_t w = CellWords[static_cast<size_t>(i)];
+        if (!IsOpenSingle(w)) continue;
+        CellWords[static_cast<size_t>(i)] = static_cast<uint16_t>(w | Origin());
+        if (eliminate) EliminateAt(i);
+    }
+}
+
+void TNumMatrix::FixSingles() {
+    FixMarkedSingles(false);
+}
+
+void TNumMatrix::PlaceSingles() {
+    FixMarkedSingles(true);
+}
+
+void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
+    uint16_t words[9];
+    for (int j = 0; j < 9; ++j) words[j] = CellWords[cells[j]];
+    AnalyseUnitWords(words, 9, WorkStack.Counters);
+    for (int j = 0; j < 9; ++j) {
+        const uint16_t w = CellWords[cells[j]];
+        const uint16_t mask = words[j] & kAllDigits;
+        if (!HasOrigin(w) && w != mask) Put(cells[j], mask);
+    }
+    if (fix) PlaceSingles();
+}
+
+void TNumMatrix::BoxLineReduction(int boxRow, int boxCol) {
+    const uint8_t* cells = kUnits.Cells[18 + boxRow * 3 + boxCol];
+    uint16_t words[9];
+    unsigned present = 0;
+    for (int j = 0; j < 9; ++j) {
+        words[j] = CellWords[cells[j]];
+        if (!HasOrigin(words[j])) present |= words[j];
+    }
+    for (int k = 0; k < 9; ++k) {
+        const uint16_t bit = DigitIndexBit(k);
+        if (!(present & bit)) continue;
+        const int p = BoxLineOfWords(words, k);
+        if (p < 0) continue;
+        for (int j = 0; j < 9; ++j) {
+            const int i = p < 3 ? Index(boxRow * 3 + p, j) : Index(j, boxCol * 3 + p - 3);
+            const bool inBox = p < 3 ? j / 3 == boxCol : j / 3 == boxRow;
+            const uint16_t w = CellWords[static_cast<size_t>(i)];
+            if (!inBox && !HasOrigin(w) && (w & bit)) Put(i, (w & ~bit) & kAllDigits);
+        }
+    }
+}
+
+void TNumMatrix::AnalyseUnits(bool fix) {
+    EntryMode = 2;
+    for (int u = 0; u < 18; ++u) AnalyseUnitAt(kUnits.Cells[u], fix);
+    for (int br = 0; br < 3; ++br) {
+        for (int bc = 0; bc < 3; ++bc) {
+            AnalyseUnitAt(kUnits.Cells[18 + br * 3 + bc], fix);
+            BoxLineReduction(br, bc);
+            if (fix) PlaceSingles();
+        }
+    }
+    if (Cross) {
+        AnalyseUnitAt(kUnits.Cells[TUnits::kMainDiagonal], fix);
+        AnalyseUnitAt(kUnits.Cells[TUnits::kAntiDiagonal], fix);
+    }
+}
+
+bool TNumMatrix::IsForced(int row, int col, int digit) {
+    const int i = Index(row, col);
+    if (HasOrigin(Cell(i))) return false;
+    const uint16_t a = AllowedDigits(row, col);
+    const uint16_t b = DigitBit(digit);
+    if (a == b) return true;
+    const auto others = [&](int unit) {
+        uint16_t mask = 0;
+        for (int p : kUnits.Cells[unit])
+            if (p != i && !HasOrigin(Cell(p))) mask |= Cell(p) & kAllDigits;
+        return mask;
+    };
+    for (int unit : {row, 9 + col, 18 + TUnits::BoxOf(i)})
+        if ((a & ~others(unit)) == b) return true;
+    if (Cross) {
+        uint16_t diagonals = 0;
+        if (row == col) diagonals |= others(TUnits::kMainDiagonal);
+        if (row == 8 - col) diagonals |= others(TUnits::kAntiDiagonal);
+        if ((a & ~diagonals) == b) return true;
+    }
+    return false;
+}
+
+// ---- snapshots, undo, verification ----
+
+bool TNumMatrix::SameAsSnapshot() const {
+    const size_t n = UndoStack.Count();
+    if (n == 0) return false;
+    if (n < 81) {
+        // Not a whole snapshot: compare what there is, the missing words reading as 0.
+        for (int k = 0; k < 81; ++k)
+            if (UndoStack.Item(static_cast<ptrdiff_t>(n) - 1 - k) !=
+                CellWords[80 - static_cast<size_t>(k)])
+                return false;
+        return true;
+    }
+    return std::memcmp(UndoStack.Data() + n - 81, CellWords.data(), sizeof CellWords) == 0;
+}
+
+void TNumMatrix::PushSnapshot() {
+    if (!SameAsSnapshot()) UndoStack.PushRange(CellWords.data(), CellWords.size());
+}
+
+void TNumMatrix::Undo() {
+    if (SameAsSnapshot()) UndoStack.Drop(81);
+    if (UndoStack.IsEmpty()) return;
+    for (int i = 80; i >= 0; --i) CellWords[static_cast<size_t>(i)] = UndoStack.Pop();
+    RemarkAll();
+}
+
+bool TNumMatrix::CanEnter(int row, int col, int digit) {
+    const int i = Index(row, col);
+    const uint16_t kept = Cell(i);
+    CellWords[static_cast<size_t>(i)] = 0;
+    const uint16_t a = AllowedDigits(row, col);
+    CellWords[static_cast<size_t>(i)] = kept;
+    return (a & DigitBit(digit)) != 0;
+}
+
+bool TNumMatrix::CellConsistent(int row, int col) {
+    const int i = Index(row, col);
+    const uint16_t kept = Cell(i);
+    if (!HasOrigin(kept)) return true;
+    CellWords[static_cast<size_t>(i)] = 0;
+    const uint16_t a = AllowedDigits(row, col);
+    CellWords[static_cast<size_t>(i)] = kept;
+    return (a & kept & kAllDigits) != 0;
+}
+
+bool TNumMatrix::BoardConsistent() {
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            if (!CellConsistent(r, c)) return false;
+    return true;
+}
+
+uint16_t TNumMatrix::CompleteDigits() const {
+    uint16_t result = 0;
+    for (int k = 0; k < 9; ++k) {
+        const uint16_t bit = DigitIndexBit(k);
+        int count = 0;
+        for (uint16_t w : CellWords) count += HasOrigin(w) && (w & bit);
+        if (count == 9) result |= bit;
+    }
+    return result;
+}
+
+int TNumMatrix::FixedCount() const {
+    return static_cast<int>(std::count_if(CellWords.begin(), CellWords.end(), HasOrigin));
+}
+
+} // namespace ravelo

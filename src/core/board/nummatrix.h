@@ -1,0 +1,97 @@
+#pragma once
+#include "board/cellstack.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ravelo {
+
+// How the grid shows a cell, by its origin bits. Note the order: 2 is deduced, 3 entered.
+enum class TCellKind : uint8_t { Open = 0, Given = 1, Deduced = 2, Entered = 3 };
+
+// The 9x9 board of one puzzle: 81 cell words in row-major order (index = row * 9 + col), the
+// cross flag, the entry mode that picks the origin of newly fixed digits, the quiz and sub
+// number, and the two cell stacks it owns (the work stack for scans and the undo stack of
+// snapshots). Carries the deduction steps, the snapshots with undo, and the consistency tests.
+// Rows, columns and digits are kept in range by the callers; nothing here reports errors.
+class TNumMatrix {
+public:
+    TNumMatrix();
+
+    bool Cross = false;
+    uint8_t EntryMode = 0;
+    TCellStack WorkStack;
+    TCellStack UndoStack;
+    int32_t QuizNumber = 0;
+    int32_t SubNumber = 0;
+
+    // The raw cell words. SetCell writes one word as it is (loading a stored quiz, tests).
+    const std::array<uint16_t, 81>& Cells() const { return CellWords; }
+    uint16_t Cell(int index) const { return CellWords[static_cast<size_t>(index)]; }
+    void SetCell(int index, uint16_t word) { Put(index, word); }
+
+    // Cell queries and updates.
+    uint16_t Candidates(int row, int col) const { return Cell(Index(row, col)) & kAllDigits; }
+    bool IsFixed(int row, int col) const { return HasOrigin(Cell(Index(row, col))); }
+    TCellKind CellKind(int row, int col) const;
+    void SetCandidates(int row, int col, uint16_t mask);
+    std::string CandidateText(int row, int col) const;
+    uint16_t AllowedDigits(int row, int col);
+    // text is "", "0" (clear the cell to all candidates) or one digit "1".."9"; any other text
+    // leaves the board as it is.
+    void EnterDigit(int row, int col, std::string_view text);
+    void ClearAll();
+    void Reset();
+    int32_t QuizKey() const { return static_cast<int32_t>(QuizNumber * 16 | SubNumber); }
+
+    // Deduction.
+    void Eliminate(int row, int col) { EliminateAt(Index(row, col)); }
+    void Narrow(int row, int col, uint16_t mask) { NarrowAt(Index(row, col), mask); }
+    void PlaceDigit(int row, int col, int digit);
+    void Recalculate();
+    void FixSingles();
+    void PlaceSingles();
+    void AnalyseUnits(bool fix);
+    bool IsForced(int row, int col, int digit);
+
+    // Snapshots, undo and verification.
+    void PushSnapshot();
+    bool SameAsSnapshot() const;
+    void Undo();
+    bool CanUndo() const { return !UndoStack.IsEmpty(); }
+    bool CanEnter(int row, int col, int digit);
+    bool CellConsistent(int row, int col);
+    bool BoardConsistent();
+    uint16_t CompleteDigits() const;
+
+    // Every digit complete and no clash.
+    bool IsSolved() { return CompleteDigits() == kAllDigits && BoardConsistent(); }
+    int FixedCount() const;
+
+    static constexpr int Index(int row, int col) { return row * 9 + col; }
+
+private:
+    std::array<uint16_t, 81> CellWords{};
+    // Cells that may be open with exactly one candidate: every write marks such a cell, so
+    // the single scans visit only marked cells yet in board order.
+    std::array<uint64_t, 2> SingleMarks{};
+
+    uint16_t Origin() const;
+    void Put(int index, uint16_t word) {
+        CellWords[static_cast<size_t>(index)] = word;
+        const unsigned c = word & kAllDigits;
+        if (!HasOrigin(word) && c && !(c & (c - 1)))
+            SingleMarks[static_cast<size_t>(index) >> 6] |= uint64_t{1} << (index & 63);
+    }
+    int NextMarked(int from) const;
+    void EliminateAt(int index);
+    void NarrowAt(int index, uint16_t mask);
+    void FixMarkedSingles(bool eliminate);
+    void RemarkAll();
+    void AnalyseUnitAt(const uint8_t* cells, bool fix);
+    void BoxLineReduction(int boxRow, int boxCol);
+};
+
+} // namespace ravelo
