@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "files/initfile.h"
+
+namespace ravelo {
+
+// The frame of a window, as far as restoring its place cares: only Sizeable and SizeToolWin
+// let the user resize it.
+enum class TFrameKind { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
+
+// A window's place and size in screen pixels.
+struct TWindowGeometry {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool operator==(const TWindowGeometry&) const = default;
+};
+
+// Where a window goes at start-up, from the stored state and rectangle. geometry holds the
+// window's designed place and size on entry. Returns false when the window keeps it (it is
+// maximized, or no position is stored: left not less than right). Otherwise a resizable frame
+// takes the whole rectangle and any other frame only its left and top; a width or height of 0
+// becomes a third of the screen's; and the window is moved back onto the screen (a window
+// larger than the screen ends at left or top 0).
+bool ComputeWindowGeometry(TWindowState state, const TWindowRect& stored, TFrameKind frame,
+                           int32_t screenWidth, int32_t screenHeight, TWindowGeometry& geometry);
+
+// The value of the settings-file key "NUMFONT" when the key is missing.
+extern const char* const DefaultNumFontValue;
+
+// The settings the program keeps from one run to the next, read in one step at start-up and
+// written in one step at exit (destroying it saves it). Owns its two fonts.
+//
+// What the window side does with it:
+// - At creation of the main window: Load(path), then ApplyToWindow: set the window state from
+//   WindowState; then call PlaceWindow with the frame kind of the window (the main window has
+//   a fixed single border: TFrameKind::Single), the primary screen's size and the window's
+//   designed geometry; when it returns true, move (and, for a resizable frame, resize) the
+//   window to the result.
+// - At close: CollectWindow with the window's state and its normal (not maximized) geometry,
+//   and LastQNum := the index of the selected site (-1 for none).
+// - Fonts are TFontSpec records (face, charset, colour code, style bits, points, pitch); turn
+//   them into a QFont there. To start from the toolkit's own default font, assign it to
+//   NumFont and FixeFont before Load: a missing "FIXEFONT" keeps what is there, and that is
+//   what the next save writes.
+class TInitParam {
+public:
+    TInitParam() = default;
+    // Saves (see Save); a failure is dropped, as the program is ending.
+    ~TInitParam();
+    TInitParam(const TInitParam&) = delete;
+    TInitParam& operator=(const TInitParam&) = delete;
+
+    // Reads every setting from the file. A missing, unreadable or hand-damaged file never
+    // fails: whatever cannot be read keeps its default.
+    void Load(const std::string& fileName);
+    // Writes every setting into the file, keeping the lines it does not know, sorted. Without a
+    // file name (Load never called) nothing is written. A failed write leaves the old file
+    // exactly as it was and gives false with the system's message in error (when given).
+    bool Save(std::string* error = nullptr);
+
+    // Steps 2–6 of placing the main window (see ComputeWindowGeometry) for this WindowState and
+    // WindowRect.
+    bool PlaceWindow(TFrameKind frame, int32_t screenWidth, int32_t screenHeight,
+                     TWindowGeometry& geometry) const;
+    // Takes the window's state and, unless it is maximized, its bounds. A maximized window thus
+    // keeps the rectangle it had before.
+    void CollectWindow(TWindowState state, const TWindowGeometry& bounds);
+
+    std::string FileName;
+    TWindowRect WindowRect;
+    TWindowState WindowState = TWindowState::Normal;
+    std::string LogDir;
+    int32_t LastQNum = 0;
+    TFontSpec NumFont;
+    TFontSpec FixeFont;
+};
+
+} // namespace ravelo
