@@ -165,12 +165,14 @@ TEST_F(DigitSelector, SetSelectedMaskUsesTheCandidateLayout) {
 }
 
 TEST_F(DigitSelector, DoubleClickTogglesTwiceAndReportsBoth) {
-    QSignalSpy clicks(&grid, &TSelectGrid::OnClick);
+    std::vector<std::uint32_t> masksAtClicks;
+    QObject::connect(&grid, &TSelectGrid::OnClick,
+                     [&] { masksAtClicks.push_back(grid.SelectedMask()); });
     QSignalSpy doubles(&grid, &TSelectGrid::OnDblClick);
+    // Through the window, as the platform delivers it: press, release, double click, release.
     QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, Qt::NoModifier, ItemCentre(2));
     EXPECT_EQ(doubles.count(), 1);
-    EXPECT_EQ(clicks.count(), 2);
-    EXPECT_EQ(grid.SelectedMask(), 0u);
+    EXPECT_EQ(masksAtClicks, (std::vector<std::uint32_t>{0x040, 0}));
 }
 
 TEST_F(DigitSelector, DisablingClearsTheSelectionForGood) {
