@@ -2,6 +2,8 @@
 // with an unlocked gnome-keyring).
 #include "libsecretstore.h"
 
+#include "cataloguesecrets.h"
+#include "files/datalist.h"
 #include "files/sjis.h"
 #include "secretchild.h"
 
@@ -68,11 +70,46 @@ TEST(LibSecretStore, TwoCataloguesKeepSeparatePasswordsForTheSameSite) {
     EXPECT_EQ(store.Remove(second), TSecretResult::Ok);
 }
 
+// The catalogue through the real store: an old catalogue's password moves into the keyring,
+// comes back from it in the next session, and goes with its site.
+TEST(LibSecretStore, CatalogueMigratesReadsAndRemovesRealEntries) {
+    TScratchFolder folder;
+    const std::string path = folder.File("ravelo.def");
+    folder.Put(path, "N00000100,0,Puzzles,,me,\"pass word\",\r\nN00000101,0,Other,,,,\r\n");
+    TRecordingSink sink;
+    {
+        TLibSecretStore store;
+        TDataList catalogue(&store, &sink);
+        catalogue.LoadCatalogue(path);
+        EXPECT_EQ(catalogue.Sites().FindSite(256)->Password, "pass word");
+        EXPECT_TRUE(catalogue.Dirty);
+        catalogue.SaveCatalogue();
+    }
+    EXPECT_EQ(folder.Slurp(path), "N00000100,0,Puzzles,,me,,\r\nN00000101,0,Other,,,,\r\n");
+    const TSecretKey key{std::filesystem::canonical(path).string(), 256};
+    TLibSecretStore store;
+    std::string got;
+    ASSERT_EQ(store.Fetch(key, got), TSecretResult::Ok);
+    EXPECT_EQ(got, "pass word");
+    {
+        TDataList catalogue(&store, &sink);
+        catalogue.LoadCatalogue(path);
+        EXPECT_EQ(catalogue.Sites().FindSite(256)->Password, "pass word");
+        EXPECT_FALSE(catalogue.Dirty);
+        catalogue.SelectSite(catalogue.Sites().FindSite(256));
+        catalogue.DeleteCurrentSite();
+        catalogue.SaveCatalogue();
+    }
+    EXPECT_EQ(store.Fetch(key, got), TSecretResult::NotFound);
+    EXPECT_TRUE(sink.Messages.empty());
+}
+
 // The store must not freeze the program when the desktop offers no secret service: each case
 // runs in a fresh process (the bus connection is made once per process) pointed at a bus that
 // is not there, or at one that accepts the connection and never answers.
 TEST(LibSecretStore, NoServiceOrASilentOneAnswersUnavailableWithinTheBound) {
-    for (const char* test : {"SecretChild.DISABLED_NoBus", "SecretChild.DISABLED_SilentBus"}) {
+    for (const char* test : {"SecretChild.DISABLED_NoBus", "SecretChild.DISABLED_SilentBus",
+                             "SecretChild.DISABLED_CatalogueWithoutService"}) {
         SCOPED_TRACE(test);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(RunChildTest(test), 0);

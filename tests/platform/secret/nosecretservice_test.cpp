@@ -2,6 +2,8 @@
 // so that they run only in a fresh process started by RunChildTest.
 #include "libsecretstore.h"
 
+#include "cataloguesecrets.h"
+#include "files/datalist.h"
 #include "secretchild.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,32 @@ TEST(SecretChild, DISABLED_SilentBus) {
     const auto start = Clock::now();
     ExpectUnavailableWithinBound(store, 300ms);
     EXPECT_GE(Clock::now() - start, 300ms) << "the silent bus should have been waited for";
+}
+
+// The program goes on without a store: passwords stay for the session, the catalogue file
+// never holds one, and the user is told once.
+TEST(SecretChild, DISABLED_CatalogueWithoutService) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ravelo-no-bus", 1);
+    TScratchFolder folder;
+    const std::string path = folder.File("ravelo.def");
+    folder.Put(path, "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,\"from file\",\r\n");
+    TLibSecretStore store(500ms);
+    TRecordingSink sink;
+    TDataList catalogue(&store, &sink);
+    const auto start = Clock::now();
+    catalogue.LoadCatalogue(path);
+    EXPECT_LT(Clock::now() - start, 1s);
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(sink.Messages[0].first, TMessageKind::Warning);
+    EXPECT_EQ(catalogue.Sites().FindSite(257)->Password, "from file");
+
+    catalogue.Sites().FindSite(256)->Password = "typed";
+    catalogue.Dirty = true;
+    catalogue.SaveCatalogue();
+    EXPECT_EQ(folder.Slurp(path), "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,,\r\n");
+    EXPECT_EQ(catalogue.Sites().FindSite(256)->Password, "typed");
+    EXPECT_EQ(sink.Messages.size(), 1u);
+    EXPECT_LT(Clock::now() - start, 1500ms);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -17,8 +19,14 @@ extern char** environ;
 namespace ravelo {
 
 int RunChildTest(const std::string& filter) {
+    // The report shows that the filter found its test: a misspelt one would pass by running none.
+    char report[] = "/tmp/ravelo-child-XXXXXX";
+    const int fd = mkstemp(report);
+    if (fd < 0) return -1;
+    close(fd);
     std::vector<std::string> args = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=" + filter};
+                                     "--gtest_filter=" + filter,
+                                     std::string("--gtest_output=json:") + report};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -26,6 +34,10 @@ int RunChildTest(const std::string& filter) {
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
+    std::ifstream in(report);
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unlink(report);
+    if (json.find("\"tests\": 1,") == std::string::npos) return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

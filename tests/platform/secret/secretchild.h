@@ -3,7 +3,8 @@
 
 namespace ravelo {
 
-// Runs one (disabled) test of this executable in a child process and returns its exit code.
+// Runs one (disabled) test of this executable in a child process and returns its exit code
+// (-2 when the filter matched no test).
 // The child tests set their own session bus address before they touch the store.
 int RunChildTest(const std::string& filter);
 

@@ -1,0 +1,338 @@
+#include "files/datalist.h"
+
+#include "files/atomicfile.h"
+#include "files/commafile.h"
+#include "files/memorysecretstore.h"
+#include "files/messages.h"
+#include "files/sjis.h"
+#include "files/stringcsv.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace ravelo {
+namespace {
+
+bool IsAsciiUpper(unsigned char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsAsciiLower(unsigned char c) {
+    return c >= 'a' && c <= 'z';
+}
+unsigned char FoldCase(unsigned char c) {
+    return IsAsciiUpper(c) ? c + ('a' - 'A') : c;
+}
+
+// Compares by whole Shift-JIS characters: a trail byte is never taken for a letter. With
+// ignoreCase, ASCII letters compare as lower case; without, a lower-case letter comes before
+// its upper case (the order a user sees in a sorted list) and everything else by byte value.
+int CompareText(const std::string& a, const std::string& b, bool ignoreCase) {
+    std::size_t i = 0;
+    for (; i < a.size() && i < b.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (IsLeadByte(x) || IsLeadByte(y)) {
+            if (x != y) return x < y ? -1 : 1;
+            if (++i >= a.size() || i >= b.size()) break;
+            x = a[i], y = b[i];
+            if (x != y) return x < y ? -1 : 1;
+            continue;
+        }
+        if (FoldCase(x) != FoldCase(y)) return FoldCase(x) < FoldCase(y) ? -1 : 1;
+        if (!ignoreCase && x != y) return IsAsciiLower(x) ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+// The text order of book names: letters without case first, so "apple" < "Banana" < "cherry";
+// the case decides only between names that are otherwise the same.
+bool BookNameLess(const std::string& a, const std::string& b) {
+    const int folded = CompareText(a, b, true);
+    if (folded != 0) return folded < 0;
+    return CompareText(a, b, false) < 0;
+}
+
+// Bytes 0–32 at both ends; such a byte is never a trail byte, so cutting them is safe.
+std::string TrimBlanks(const std::string& line) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t begin = 0, end = line.size();
+    while (begin < end && blank(line[begin])) ++begin;
+    while (end > begin && blank(line[end - 1])) --end;
+    return line.substr(begin, end - begin);
+}
+
+// The on-disk name of a book, or nothing when it would leave the quiz folder.
+std::optional<std::string> PlainFileName(const std::string& sjisName) {
+    std::string name;
+    try {
+        name = SjisToUtf8(sjisName);
+    } catch (const TConversionError&) {
+        return std::nullopt;
+    }
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    return name;
+}
+
+// A book line: "D:" and four items. A line that does not split into exactly four is skipped.
+std::optional<TDataInfo> ParseBookLine(const std::string& line) {
+    const TStringCSV items(line);
+    if (items.Count() != 4) return std::nullopt;
+    TDataInfo book;
+    book.Key = items.FieldIntegerAfterColon(0);
+    book.Flag = items.FieldInteger(1);
+    book.Text = items.FieldText(2);
+    book.Data = items.FieldText(3);
+    return book;
+}
+
+std::string BookLine(const TDataInfo& book) {
+    TStringCSV items;
+    items.AddInteger(book.Key);
+    items.AddInteger(book.Flag);
+    items.Add(book.Text);
+    items.Add(book.Data);
+    return "D:" + items.CommaText();
+}
+
+} // namespace
+
+TBookNameError::TBookNameError(const std::string& fileName)
+    : std::runtime_error(Sjis("問題集のファイル名「") + fileName +
+                         Sjis("」は使えません（クイズフォルダの中のファイル名ではありません）")) {}
+
+bool IsPlainFileName(const std::string& sjisName) {
+    return PlainFileName(sjisName).has_value();
+}
+
+TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), FSink(sink) {
+    if (!FStore) {
+        FOwnStore = std::make_unique<TMemorySecretStore>();
+        FStore = FOwnStore.get();
+    }
+    FSites.OnChanged = [this](int32_t) { Dirty = true; };
+    FSites.OnSiteDeleted = [this](int32_t siteId) { DeleteSiteBooks(siteId); };
+    FSites.OnFetchPassword = [this](int32_t siteId) { return FetchPassword(siteId); };
+}
+
+TDataList::~TDataList() {
+    // The sites must not call back into a half-destroyed catalogue.
+    FSites.OnChanged = nullptr;
+    FSites.OnSiteDeleted = nullptr;
+    FSites.OnFetchPassword = nullptr;
+}
+
+int TDataList::IndexOf(const TDataInfo* book) const {
+    for (std::size_t i = 0; i < FBooks.size(); ++i)
+        if (FBooks[i].get() == book) return static_cast<int>(i);
+    return -1;
+}
+
+void TDataList::Report(const std::string& headline, const std::string& detail) const {
+    if (FSink) FSink->ShowMessage(TMessageKind::Plain, headline + "\n" + detail);
+}
+
+// ---- secret store ----
+
+// The catalogue's absolute path names the catalogue, so that two copies of the program (two
+// catalogues) never share or overwrite each other's passwords.
+TSecretKey TDataList::Key(int32_t siteId) const {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::weakly_canonical(CataloguePath, error);
+    return TSecretKey{error ? CataloguePath : absolute.string(), siteId};
+}
+
+void TDataList::TellNoStore() {
+    if (FToldNoStore) return;
+    FToldNoStore = true;
+    if (FSink)
+        FSink->ShowMessage(
+            TMessageKind::Warning,
+            Sjis("パスワードの保管場所（キーリング）に接続できません。\n"
+                 "保管したパスワードは読めず、入力したパスワードはこのプログラムを終了すると"
+                 "失われます。\nパスワードはカタログファイルにも保存されません。"));
+}
+
+std::string TDataList::FetchPassword(int32_t siteId) {
+    std::string password;
+    switch (FStore->Fetch(Key(siteId), password)) {
+    case TSecretResult::Ok:
+        FStored[siteId] = password;
+        return password;
+    case TSecretResult::NotFound:
+        FStored[siteId] = std::nullopt;
+        return {};
+    case TSecretResult::Unavailable:
+        TellNoStore();
+        return {};
+    }
+    return {};
+}
+
+// Brings the store in line with the sites. Calls are made only where the store may differ
+// from the sites: a password it does not hold yet, an entry to remove. A site whose lookup
+// found nothing is not cleared, so an entry that a locked keyring hid is not destroyed.
+void TDataList::KeepPasswords() {
+    std::set<int32_t> present;
+    for (std::size_t i = 0; i < FSites.Count(); ++i) {
+        const TNodeInfo& site = *FSites.Items(i);
+        if (!present.insert(site.SiteId).second) continue; // a hand-made duplicate id
+        auto known = FStored.find(site.SiteId);
+        if (!site.Password.empty()) {
+            if (known != FStored.end() && known->second == site.Password) continue;
+            const TSecretResult r = FStore->Store(Key(site.SiteId), site.SiteName, site.Password);
+            if (r == TSecretResult::Ok) FStored[site.SiteId] = site.Password;
+            if (r == TSecretResult::Unavailable) TellNoStore();
+        } else if (known == FStored.end() || known->second) {
+            // A new site may take the id of a site deleted in an earlier session whose entry
+            // could not be removed then: clear whatever is there.
+            if (FStore->Remove(Key(site.SiteId)) == TSecretResult::Ok)
+                FStored[site.SiteId] = std::nullopt;
+        }
+    }
+    for (auto& [id, password] : FStored)
+        if (password && !present.count(id) && FStore->Remove(Key(id)) == TSecretResult::Ok)
+            password = std::nullopt;
+}
+
+// ---- file ----
+
+void TDataList::LoadCatalogue(const std::string& path) {
+    Clear();
+    Dirty = false;
+    CataloguePath = path;
+    FStored.clear();
+
+    std::string content, message;
+    const TReadResult read = ReadWholeFile(path, content, message);
+    if (read == TReadResult::Missing) return;
+    bool complete = read == TReadResult::Ok;
+    if (complete) {
+        try {
+            for (const std::string& raw : SplitTextLines(content)) {
+                // The comma keeps an empty last item (a book without a file name).
+                const std::string line = TrimBlanks(raw) + ",";
+                if (line[0] == 'D') {
+                    if (auto book = ParseBookLine(line)) StoreBook(*book);
+                } else if (line[0] == 'N') {
+                    FSites.AddSiteLine(line);
+                }
+            }
+        } catch (const TConversionError& e) {
+            complete = false;
+            message = e.what();
+        }
+    }
+    if (!complete) Report(Sjis("データが読込めません!"), message);
+    // A password read from the file (an old catalogue) is moved to the store by the next save.
+    Dirty = false;
+    for (std::size_t i = 0; i < FSites.Count(); ++i) {
+        const TNodeInfo& site = *FSites.Items(i);
+        auto known = FStored.find(site.SiteId);
+        if (!site.Password.empty() && (known == FStored.end() || known->second != site.Password))
+            Dirty = true;
+    }
+    if (complete) SortBooks();
+}
+
+void TDataList::SaveCatalogue() {
+    if (!Dirty) return;
+    Dirty = false;
+    SortBooks();
+    FSites.SortSites();
+    std::string content;
+    for (std::size_t i = 0; i < FSites.Count(); ++i) content += FSites.FileLine(i) + "\r\n";
+    for (const auto& book : FBooks) content += BookLine(*book) + "\r\n";
+    std::string error;
+    if (!WriteFileAtomically(CataloguePath, content, error)) {
+        // The old file stands, and so does every entry of the store it refers to.
+        Report(Sjis("データが書込めません!"), error);
+        return;
+    }
+    KeepPasswords();
+}
+
+// ---- books ----
+
+std::size_t TDataList::StoreBook(const TDataInfo& book) {
+    Dirty = true;
+    for (std::size_t i = 0; i < FBooks.size(); ++i) {
+        TDataInfo& old = *FBooks[i];
+        if (old.Key == book.Key && CompareText(old.Data, book.Data, true) == 0) {
+            old = book;
+            return i;
+        }
+    }
+    FBooks.push_back(std::make_unique<TDataInfo>(book));
+    return FBooks.size() - 1;
+}
+
+std::size_t TDataList::NewBook() {
+    TDataInfo book;
+    book.Key = CurrentSite ? CurrentSite->SiteId : 0;
+    book.Data = "Items" + std::to_string(FBooks.size());
+    return StoreBook(book);
+}
+
+std::string TDataList::BookPath(std::size_t index) const {
+    const TDataInfo& book = *Items(index);
+    const auto name = PlainFileName(book.Data);
+    if (!name) throw TBookNameError(book.Data);
+    return BookFolder + *name;
+}
+
+void TDataList::DeleteBookFile(const TDataInfo& book) const {
+    // A name that is not plain is never deleted: the record goes, the disk is not touched.
+    if (const auto name = PlainFileName(book.Data)) std::remove((BookFolder + *name).c_str());
+}
+
+bool TDataList::DeleteBook(TDataInfo* book) {
+    const int index = IndexOf(book);
+    if (index < 0) return false;
+    DeleteBookFile(*book);
+    FBooks.erase(FBooks.begin() + index);
+    Dirty = true;
+    return true;
+}
+
+void TDataList::DeleteSiteBooks(int32_t siteId) {
+    if (siteId >= 0) {
+        std::erase_if(FBooks, [&](const std::unique_ptr<TDataInfo>& book) {
+            if (book->Key != siteId) return false;
+            DeleteBookFile(*book);
+            return true;
+        });
+    }
+    Dirty = true;
+}
+
+void TDataList::DeleteCurrentSite() {
+    if (!CurrentSite) return;
+    FSites.DeleteSiteTree(CurrentSite);
+    CurrentSite = nullptr;
+}
+
+void TDataList::SelectSite(TNodeInfo* site) {
+    CurrentSite = site;
+    if (!site || !OnBookListed) return;
+    for (const auto& book : FBooks)
+        if (book->Key == site->SiteId) OnBookListed(book.get());
+}
+
+void TDataList::SortBooks() {
+    std::stable_sort(FBooks.begin(), FBooks.end(), [](const auto& a, const auto& b) {
+        if (a->Key != b->Key) return a->Key < b->Key;
+        return BookNameLess(a->Text, b->Text);
+    });
+}
+
+void TDataList::Clear() {
+    CurrentSite = nullptr;
+    FSites.Clear();
+    FBooks.clear();
+}
+
+} // namespace ravelo

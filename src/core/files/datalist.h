@@ -1,0 +1,100 @@
+#pragma once
+#include "files/datainfo.h"
+#include "files/nodelist.h"
+#include "files/secretstore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ravelo {
+
+class TMessageSink;
+
+// Thrown for a book whose file name is not a plain file name of the quiz folder (a path, "."
+// or "..", or text that has no file-system form). what() is CP932 text for the error report.
+class TBookNameError : public std::runtime_error {
+public:
+    explicit TBookNameError(const std::string& fileName);
+};
+
+// True for a file name that stays inside its folder: not empty, not "." or "..", no "/" and
+// no NUL. The name is CP932; false as well when it has no UTF-8 form.
+bool IsPlainFileName(const std::string& sjisName);
+
+// The catalogue: the books (records of TDataInfo: Key = site id, Flag = reserved number,
+// Text = book name, Data = file name in the quiz folder) and the sites. Owns both, and keeps
+// the sites' passwords in the secret store, never in its file. File names are CP932 here and
+// UTF-8 on disk; CataloguePath, BookFolder and BookPath are file-system paths (UTF-8).
+class TDataList {
+public:
+    // Without a store, passwords last for the session only; without a sink, messages go
+    // nowhere. Neither is owned.
+    explicit TDataList(TSecretStore* store = nullptr, TMessageSink* sink = nullptr);
+    ~TDataList();
+    TDataList(const TDataList&) = delete;
+    TDataList& operator=(const TDataList&) = delete;
+
+    std::string CataloguePath;
+    std::string BookFolder; // ends in a path separator
+    TNodeInfo* CurrentSite = nullptr;
+    bool Dirty = false;
+    std::function<void(TDataInfo* book)> OnBookListed;
+
+    TNodeList& Sites() { return FSites; }
+    const TNodeList& Sites() const { return FSites; }
+    std::size_t Count() const { return FBooks.size(); }
+    TDataInfo* Items(std::size_t index) const { return FBooks.at(index).get(); }
+    int IndexOf(const TDataInfo* book) const;
+
+    // Replaces the catalogue by the file's content; a missing file gives an empty catalogue.
+    void LoadCatalogue(const std::string& path);
+    // Writes the file (through a temporary) if Dirty, and brings the secret store up to date.
+    void SaveCatalogue();
+
+    // Replaces the book of the same site whose file name is the same regardless of letter
+    // case, or appends; Dirty.
+    std::size_t StoreBook(const TDataInfo& book);
+    // An empty book of CurrentSite with the placeholder file name "Items<count>".
+    std::size_t NewBook();
+    // BookFolder followed by the book's file name. Throws TBookNameError for a name that is
+    // not a plain file name: such a book is never opened.
+    std::string BookPath(std::size_t index) const;
+    // False if the record is not in the catalogue; otherwise deletes its quiz book file (only
+    // a plain file name) and the record.
+    bool DeleteBook(TDataInfo* book);
+    // Deletes every book of the site with its quiz book file; a negative id matches nothing.
+    void DeleteSiteBooks(int32_t siteId);
+    void DeleteCurrentSite();
+    // CurrentSite := site, then OnBookListed for each of its books in catalogue order.
+    void SelectSite(TNodeInfo* site);
+    // By Key, then by Text (letters compared without case first, lower case before upper).
+    void SortBooks();
+    void Clear();
+
+private:
+    TSecretKey Key(int32_t siteId) const;
+    std::string FetchPassword(int32_t siteId);
+    void KeepPasswords();
+    void TellNoStore();
+    void DeleteBookFile(const TDataInfo& book) const;
+    void Report(const std::string& headline, const std::string& detail) const;
+
+    TNodeList FSites;
+    std::vector<std::unique_ptr<TDataInfo>> FBooks;
+    std::unique_ptr<TSecretStore> FOwnStore;
+    TSecretStore* FStore;
+    TMessageSink* FSink;
+    // What the store holds for each id, as far as this session knows: a password, or nothing
+    // (the store said so). An id that is missing here was never asked about.
+    std::map<int32_t, std::optional<std::string>> FStored;
+    bool FToldNoStore = false;
+};
+
+} // namespace ravelo
