@@ -33,9 +33,35 @@ const std::string& TempPath(const char* what) {
     return p;
 }
 
+// The quick reader of common lines must give exactly what the record reader gives.
+void CompareLineReaders(const std::string& line) {
+    TDataInfo fast, slow;
+    bool fastFailed = false, slowFailed = false;
+    try {
+        fast = ReadQuizLine(line);
+    } catch (const TNotIntegerError&) {
+        fastFailed = true;
+    }
+    try {
+        TCommaFile reader;
+        reader.SetLine(line);
+        slow.Key = reader.NextInteger();
+        slow.Flag = reader.NextBoolean() ? 1 : 0;
+        slow.Text = DecodeEscapes(reader.NextString());
+        slow.Data = DecodeEscapes(reader.NextString());
+    } catch (const TNotIntegerError&) {
+        slowFailed = true;
+    }
+    if (fastFailed != slowFailed) std::abort();
+    if (!fastFailed && (fast.Key != slow.Key || fast.Flag != slow.Flag || fast.Text != slow.Text ||
+                        fast.Data != slow.Data))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CompareLineReaders(std::string(reinterpret_cast<const char*>(data), size));
     const std::string& in = TempPath("a");
     const std::string& out = TempPath("b");
     if (FILE* f = std::fopen(in.c_str(), "wb")) {
@@ -67,6 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     book.Path = out;
     book.WriteBook();
+    std::string expected;
+    for (int i = 0; i < book.Count(); ++i) {
+        const TDataInfo r = book.GetRecord(i);
+        expected += FormatRecord({r.Key, r.Flag != 0, r.Text, r.Data}) + "\r\n";
+    }
+    std::string written;
+    if (FILE* f = std::fopen(out.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) written.append(buf, n);
+        std::fclose(f);
+    }
+    if (written != expected) std::abort();
+
     TQuizList back;
     back.MessageSink = &quiet;
     back.OpenBook(out);

@@ -5,6 +5,8 @@
 #include "files/sjis.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace ravelo {
 namespace {
@@ -13,7 +15,7 @@ bool KeyLess(const TDataInfo& a, const TDataInfo& b) {
     return static_cast<uint32_t>(a.Key) < static_cast<uint32_t>(b.Key);
 }
 
-bool IsBlankLine(const std::string& line) {
+bool IsBlankLine(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
@@ -32,7 +34,112 @@ std::string PathForMessage(const std::string& path) {
     }
 }
 
+// Reads the fields of the common book lines (ASCII, quotes only around whole fields) without
+// the per-byte work of TCommaFile, giving exactly what TCommaFile would. Any field outside
+// that shape makes the caller read the line with TCommaFile instead.
+class TPlainFields {
+public:
+    explicit TPlainFields(std::string_view line) : Line(line) {}
+
+    bool Bare(std::string_view& out) {
+        SkipBlanks();
+        if (Pos < Line.size() && Line[Pos] == '"') return false;
+        size_t end = Line.find(',', Pos);
+        if (end == std::string_view::npos) end = Line.size();
+        out = Line.substr(Pos, end - Pos);
+        if (!IsAscii(out)) return false;
+        Pos = end < Line.size() ? end + 1 : end;
+        return true;
+    }
+
+    bool Field(std::string_view& out) {
+        SkipBlanks();
+        if (Pos >= Line.size() || Line[Pos] != '"') return Bare(out);
+        const size_t close = Line.find('"', Pos + 1);
+        if (close == std::string_view::npos) return false;
+        if (close + 1 < Line.size() && Line[close + 1] != ',') return false; // "" or more text
+        out = Line.substr(Pos + 1, close - Pos - 1);
+        if (!IsAscii(out)) return false;
+        Pos = close + 1 < Line.size() ? close + 2 : close + 1;
+        return true;
+    }
+
+    bool Key(int32_t& key) {
+        std::string_view digits;
+        if (!Bare(digits) || digits.empty() || digits.size() > 9) return false;
+        int32_t value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        key = value;
+        return true;
+    }
+
+private:
+    static bool IsAscii(std::string_view s) {
+        unsigned char any = 0;
+        for (const char c : s) any |= static_cast<unsigned char>(c);
+        return any < 0x80;
+    }
+    void SkipBlanks() {
+        while (Pos < Line.size() &&
+               (Line[Pos] == ' ' || Line[Pos] == '\t' || Line[Pos] == '\n' || Line[Pos] == '\r'))
+            ++Pos;
+    }
+
+    std::string_view Line;
+    size_t Pos = 0;
+};
+
+std::string Unescaped(std::string_view field) {
+    // Without a backslash there is nothing to undo.
+    return field.find('\\') == std::string_view::npos ? std::string(field) : DecodeEscapes(field);
+}
+
+// FormatRecord's text of a string field. Fields with nothing to escape (the cell text, most
+// names texts) are copied whole instead of byte by byte.
+void AppendField(std::string& out, const std::string& text) {
+    // 1: a byte EncodeField changes (or a possible lead byte); 2: a byte that asks for quotes.
+    static const auto kinds = [] {
+        std::array<unsigned char, 256> k{};
+        for (const unsigned char c : {'\t', '\n', '\\', '\r', '"'}) k[c] = 1;
+        for (size_t c = 0x80; c < 256; ++c) k[c] = 1;
+        k[' '] = k[','] = 2;
+        return k;
+    }();
+    unsigned char found = 0;
+    for (const char c : text) found |= kinds[static_cast<unsigned char>(c)];
+    if (found & 1) {
+        out += FormatRecord({text});
+        return;
+    }
+    const bool quote = (found & 2) != 0;
+    if (quote) out += '"';
+    out += text;
+    out += quote ? "\"," : ",";
+}
+
 } // namespace
+
+TDataInfo ReadQuizLine(std::string_view line) {
+    TDataInfo r;
+    TPlainFields plain(line);
+    std::string_view flag, text, data;
+    if (plain.Key(r.Key) && plain.Bare(flag) && plain.Field(text) && plain.Field(data)) {
+        r.Flag = flag == "1" ? 1 : 0;
+        r.Text = Unescaped(text);
+        r.Data = Unescaped(data);
+        return r;
+    }
+    TCommaFile reader;
+    reader.SetLine(std::string(line));
+    r.Key = reader.NextInteger();
+    r.Flag = reader.NextBoolean() ? 1 : 0;
+    r.Text = DecodeEscapes(reader.NextString());
+    r.Data = DecodeEscapes(reader.NextString());
+    return r;
+}
 
 std::string QuizKeyText(int32_t key) {
     const auto k = static_cast<uint32_t>(key);
@@ -94,6 +201,7 @@ void TQuizList::Clear() {
 }
 
 void TQuizList::SortByKey() {
+    if (std::is_sorted(Records.begin(), Records.end(), KeyLess)) return;
     std::stable_sort(Records.begin(), Records.end(), KeyLess);
 }
 
@@ -113,16 +221,24 @@ void TQuizList::OpenBook(const std::string& path) {
     if (result == TReadResult::Failed) failure = error;
 
     if (result == TReadResult::Ok) {
-        TCommaFile reader;
-        std::vector<std::string> lines = SplitTextLines(content);
-        content.clear();
-        Records.reserve(lines.size());
-        for (std::string& line : lines) {
+        std::string_view text(content);
+        text = text.substr(0, text.find('\0')); // a NUL byte ends the text
+        for (size_t pos = 0; pos < text.size();) {
+            // CR LF, a lone CR and a lone LF each end a line.
+            const char* start = text.data() + pos;
+            const size_t left = text.size() - pos;
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+            const size_t span = lf ? static_cast<size_t>(lf - start) : left;
+            const auto* cr = static_cast<const char*>(std::memchr(start, '\r', span));
+            const size_t length = cr ? static_cast<size_t>(cr - start) : span;
+            const std::string_view line = text.substr(pos, length);
+            pos += length + 1;
+            if (cr && pos < text.size() && text[pos] == '\n') ++pos;
+
             if (IsBlankLine(line) || line.starts_with("Internet:")) continue;
-            reader.SetLine(std::move(line));
             TDataInfo record;
             try {
-                record.Key = reader.NextInteger();
+                record = ReadQuizLine(line);
             } catch (const TConversionError& e) {
                 failure = e.what();
                 break;
@@ -134,9 +250,6 @@ void TQuizList::OpenBook(const std::string& path) {
                           Sjis(" は問題番号のキーではありません");
                 break;
             }
-            record.Flag = reader.NextBoolean() ? 1 : 0;
-            record.Text = DecodeEscapes(reader.NextString());
-            record.Data = DecodeEscapes(reader.NextString());
             Records.push_back(std::move(record));
         }
     }
@@ -173,7 +286,9 @@ void TQuizList::WriteBook() {
     for (const TDataInfo& r : Records) size += r.Text.size() + r.Data.size() + 24;
     content.reserve(size + size / 8);
     for (const TDataInfo& r : Records) {
-        content += FormatRecord({r.Key, r.Flag != 0, r.Text, r.Data});
+        content += FormatRecord({r.Key, r.Flag != 0});
+        AppendField(content, r.Text);
+        AppendField(content, r.Data);
         content += "\r\n";
     }
     std::string error;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/datainfo.h"
@@ -16,6 +17,10 @@ constexpr int32_t MaxQuizKey = MaxQuizNumber * 16 + MaxSubNumber;
 
 // The quiz list text of a key: "12" for sub number 0, else "12-3".
 std::string QuizKeyText(int32_t key);
+
+// One record line of a quiz book: key, cross flag, cell text and names text, the two texts
+// unescaped; whatever follows is ignored. A key that is no number throws TNotIntegerError.
+TDataInfo ReadQuizLine(std::string_view line);
 
 // The cell text of a quiz: each of the 81 cell words followed by ",", open cells as 0.
 std::string CellsToText(std::span<const uint16_t, 81> cells);
