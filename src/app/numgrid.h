@@ -1,0 +1,60 @@
+#pragma once
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+namespace ravelo {
+
+// The 9 x 9 number grid: keeps one display text per cell and a cursor, and leaves the drawing
+// of every cell to its owner (DrawCell). Typed characters, key-downs and cell selections are
+// reported as signals; the grid itself only moves the cursor by arrow keys and clicks.
+class TNumGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNumGrid(QWidget* parent = nullptr);
+
+    QString Cell(int col, int row) const { return Texts[Index(col, row)]; }
+    // Changing a text schedules a repaint of that cell.
+    void SetCell(int col, int row, const QString& text);
+
+    int Col() const { return CurCol; }
+    int Row() const { return CurRow; }
+    // Each announces the new current cell through SelectCell first.
+    void SetCol(int col);
+    void SetRow(int row);
+
+    QRect CellRect(int col, int row) const;
+    // Paints one cell at once, in the unfocused state, instead of waiting for the event loop.
+    void DrawCellNow(int col, int row);
+
+    QSize sizeHint() const override;
+
+signals:
+    // Every character typed while the grid has the focus (Backspace arrives as 8).
+    void CharTyped(QChar ch);
+    // Every key-down while the grid has the focus, before the grid's own handling.
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A cell is about to become the current cell.
+    void SelectCell(int col, int row);
+    // Draw one cell into rect; focused is true for the current cell while the grid has focus.
+    void DrawCell(QPainter* painter, int col, int row, const QRect& rect, bool focused);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    static int Index(int col, int row) { return row * 9 + col; }
+    void MoveTo(int col, int row);
+
+    std::array<QString, 81> Texts;
+    int CurCol = 0;
+    int CurRow = 0;
+    bool PaintUnfocused = false;
+};
+
+} // namespace ravelo

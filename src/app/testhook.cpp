@@ -1,0 +1,72 @@
+#include "testhook.h"
+#include "board/puzzleline.h"
+#include "mainform.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+
+namespace ravelo {
+
+namespace {
+void Say(const QString& line) {
+    std::fputs(("ravelo-test: " + line + "\n").toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+void TTestHook::InstallIfRequested(TMainForm& form, const QElapsedTimer& started) {
+    const QString folder = qEnvironmentVariable("RAVELO_TEST_HOOK");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    new TTestHook(form, folder, started);
+}
+
+TTestHook::TTestHook(TMainForm& form, const QString& folder, const QElapsedTimer& started)
+    : QObject(&form), Form(form), Folder(folder), Started(started) {
+    form.installEventFilter(this);
+    connect(&form, &TMainForm::RunFinished, this, [this] { WriteState("run-finished"); });
+    connect(&form, &TMainForm::Closing, this, [this] { WriteState("closed"); });
+}
+
+bool TTestHook::eventFilter(QObject* watched, QEvent* event) {
+    if (!Painted && watched == &Form && event->type() == QEvent::Paint) {
+        Painted = true;
+        // Reported once the paint is done and on its way to the screen.
+        QTimer::singleShot(0, this, &TTestHook::ReportFirstPaint);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TTestHook::ReportFirstPaint() {
+    Say(QStringLiteral("first-paint ms=%1 window=%2").arg(Started.elapsed()).arg(Form.winId()));
+    for (QAction* a : Form.ToolBar->actions()) {
+        if (a->isSeparator()) continue;
+        const QWidget* w = Form.ToolBar->widgetForAction(a);
+        const QPoint c = w->mapTo(&Form, w->rect().center());
+        Say(QStringLiteral("button %1 %2 %3").arg(a->text()).arg(c.x()).arg(c.y()));
+    }
+    const QRect f = Form.frameGeometry();
+    Say(QStringLiteral("frame %1 %2 %3 %4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()));
+}
+
+void TTestHook::WriteState(const char* what) {
+    const std::string line = ResultLine(Form.Board());
+    QFile board(Folder + QStringLiteral("/board.txt"));
+    if (board.open(QIODevice::WriteOnly | QIODevice::Truncate)) board.write((line + "\n").c_str());
+    board.close();
+    Form.grab().save(Folder + QStringLiteral("/window.png"));
+    const QRect f = Form.frameGeometry();
+    Say(QStringLiteral("%1 %2 frame=%3,%4,%5,%6")
+            .arg(QLatin1String(what), QString::fromStdString(line))
+            .arg(f.x())
+            .arg(f.y())
+            .arg(f.width())
+            .arg(f.height()));
+}
+
+} // namespace ravelo

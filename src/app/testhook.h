@@ -1,0 +1,35 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+namespace ravelo {
+
+class TMainForm;
+
+// For end-to-end tests and start-up measurements only: when RAVELO_TEST_HOOK names a folder,
+// the program reports on standard output ("ravelo-test: ..." lines) when its window was first
+// painted and where its buttons are, and writes the board (board.txt) and a picture of the
+// window (window.png) into that folder after every analysis run and when the window closes.
+// Without the variable nothing of this exists.
+class TTestHook : public QObject {
+    Q_OBJECT
+public:
+    // Installs the hook on the window if the variable is set; `started` runs since main().
+    static void InstallIfRequested(TMainForm& form, const QElapsedTimer& started);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TTestHook(TMainForm& form, const QString& folder, const QElapsedTimer& started);
+    void ReportFirstPaint();
+    void WriteState(const char* what);
+
+    TMainForm& Form;
+    QString Folder;
+    QElapsedTimer Started;
+    bool Painted = false;
+};
+
+} // namespace ravelo
