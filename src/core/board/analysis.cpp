@@ -14,55 +14,47 @@ class TForcedScan {
 public:
     void Compute(const std::array<uint16_t, 81>& cells, bool cross) {
         Cross = cross;
-        for (int u = 0; u < 29; ++u) Fixed[u] = Ones[u] = Twos[u] = 0;
+        for (int u = 0; u <= TUnits::kNoUnit; ++u) Fixed[u] = Ones[u] = Twos[u] = 0;
         for (int i = 0; i < 81; ++i) {
             const uint16_t w = cells[static_cast<size_t>(i)];
-            const uint16_t x = w & kAllDigits;
-            const int r = TUnits::RowOf(i), c = TUnits::ColOf(i);
-            int units[5] = {r, 9 + c, 18 + TUnits::BoxOf(i), -1, -1};
-            if (r == c) units[3] = TUnits::kMainDiagonal;
-            if (r == 8 - c) units[4] = TUnits::kAntiDiagonal;
-            for (int u : units) {
-                if (u < 0) continue;
-                if (HasOrigin(w)) {
-                    Fixed[u] |= x;
-                } else {
-                    Twos[u] |= Ones[u] & x;
-                    Ones[u] |= x;
-                }
+            const unsigned fixed = HasOrigin(w) ? w & kAllDigits : 0u;
+            const unsigned open = HasOrigin(w) ? 0u : w & kAllDigits;
+            for (uint8_t u : kUnits.UnitsOf[i]) {
+                Fixed[u] |= fixed;
+                Twos[u] |= Ones[u] & open;
+                Ones[u] |= open;
             }
         }
+        // The spare slot stands for "not on this diagonal": nothing fixed, nothing open.
+        Fixed[TUnits::kNoUnit] = Ones[TUnits::kNoUnit] = Twos[TUnits::kNoUnit] = 0;
     }
 
-    bool IsForced(const std::array<uint16_t, 81>& cells, int i, uint16_t b) const {
+    bool IsForced(const std::array<uint16_t, 81>& cells, int i, unsigned b) const {
         const uint16_t w = cells[static_cast<size_t>(i)];
         if (HasOrigin(w)) return false;
-        const int r = TUnits::RowOf(i), c = TUnits::ColOf(i), box = 18 + TUnits::BoxOf(i);
-        const bool onMain = Cross && r == c, onAnti = Cross && r == 8 - c;
-        unsigned fixed = Fixed[r] | Fixed[9 + c] | Fixed[box];
-        if (onMain) fixed |= Fixed[TUnits::kMainDiagonal];
-        if (onAnti) fixed |= Fixed[TUnits::kAntiDiagonal];
+        const uint8_t* u = kUnits.UnitsOf[i];
+        unsigned fixed = Fixed[u[0]] | Fixed[u[1]] | Fixed[u[2]];
+        if (Cross) fixed |= Fixed[u[3]] | Fixed[u[4]];
         const unsigned a = ~fixed & kAllDigits;
         if (!(a & b)) return false;
         if (a == b) return true;
+        // A digit that has two open places in every unit of the cell lies in another open cell
+        // of each: nothing can force it here.
+        const bool onDiagonal = Cross && (u[3] != TUnits::kNoUnit || u[4] != TUnits::kNoUnit);
+        if (Twos[u[0]] & Twos[u[1]] & Twos[u[2]] & b && !onDiagonal) return false;
         const unsigned own = w & kAllDigits;
         // A digit lies in another open cell of the unit when it lies in two of its open
         // cells, or in one that is not this cell.
-        const auto others = [&](int u) { return Twos[u] | (Ones[u] & ~own); };
-        if ((a & ~others(r)) == b || (a & ~others(9 + c)) == b || (a & ~others(box)) == b)
+        const auto others = [&](int unit) { return Twos[unit] | (Ones[unit] & ~own); };
+        if ((a & ~others(u[0])) == b || (a & ~others(u[1])) == b || (a & ~others(u[2])) == b)
             return true;
-        if (onMain || onAnti) {
-            unsigned diagonals = 0;
-            if (onMain) diagonals |= others(TUnits::kMainDiagonal);
-            if (onAnti) diagonals |= others(TUnits::kAntiDiagonal);
-            if ((a & ~diagonals) == b) return true;
-        }
-        return false;
+        // The diagonals through the cell count together; the spare slot adds nothing.
+        return onDiagonal && (a & ~(others(u[3]) | others(u[4]))) == b;
     }
 
 private:
     bool Cross = false;
-    unsigned Fixed[29]{}, Ones[29]{}, Twos[29]{};
+    unsigned Fixed[TUnits::kNoUnit + 1]{}, Ones[TUnits::kNoUnit + 1]{}, Twos[TUnits::kNoUnit + 1]{};
 };
 
 } // namespace

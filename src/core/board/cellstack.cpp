@@ -1,33 +1,10 @@
 #include "board/cellstack.h"
 
-#include <bit>
+#include "board/unitanalysis.h"
 
 namespace ravelo {
 
-namespace {
-
-constexpr std::array<uint16_t, 36> MakePairTable() {
-    std::array<uint16_t, 36> table{};
-    size_t n = 0;
-    for (unsigned mask = 0; mask <= kAllDigits; ++mask)
-        if (std::popcount(mask) == 2) table[n++] = static_cast<uint16_t>(mask);
-    return table;
-}
-
-int CandidateCount(uint16_t word) {
-    return std::popcount(static_cast<unsigned>(word & kAllDigits));
-}
-
-bool HasExactCopiesIn(const uint16_t* words, size_t count, int n, uint16_t word) {
-    if (n < 2) return false;
-    int copies = 0;
-    for (size_t i = 0; i < count; ++i) copies += words[i] == word;
-    return copies == n;
-}
-
-} // namespace
-
-const std::array<uint16_t, 36> kPairTable = MakePairTable();
+const std::array<uint16_t, 36> kPairTable = kPairMasks;
 const std::array<uint16_t, 6> kLineTable = {0x1C0, 0x038, 0x007, 0x124, 0x092, 0x049};
 
 uint16_t TCellStack::Pop() {
@@ -98,49 +75,7 @@ int BoxLineOfWords(const uint16_t* words, int digitIndex) {
 }
 
 void AnalyseUnitWords(uint16_t* w, size_t count, std::array<uint8_t, 36>& counters) {
-    // Naked identical sets: later words see what earlier ones removed.
-    for (size_t i = 0; i < count; ++i) {
-        const uint16_t a = w[i];
-        if (!HasExactCopiesIn(w, count, CandidateCount(a), a)) continue;
-        for (size_t j = 0; j < count; ++j)
-            if (w[j] != a) w[j] &= static_cast<uint16_t>(~a);
-    }
-
-    // Per-digit counts over the open words, kept as bit-sliced "seen once / twice / thrice" sets.
-    unsigned ones = 0, twos = 0, threes = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (HasOrigin(w[i])) continue;
-        const unsigned x = w[i] & kAllDigits;
-        threes |= twos & x;
-        twos |= ones & x;
-        ones |= x;
-    }
-    const uint16_t singles = static_cast<uint16_t>(ones & ~twos);
-    const uint16_t pairs = static_cast<uint16_t>(twos & ~threes);
-
-    // A pair counts only where both of its digits have exactly two places, so pairs outside
-    // the two-place digits stay at 0 and need no scan.
-    counters.fill(0);
-    if (std::popcount(static_cast<unsigned>(pairs)) >= 2) {
-        for (size_t t = 0; t < kPairTable.size(); ++t) {
-            const uint16_t p = kPairTable[t];
-            if ((p & pairs) != p) continue;
-            uint8_t n = 0;
-            for (size_t i = 0; i < count; ++i) n += (w[i] & p) == p;
-            counters[t] = n;
-        }
-    }
-
-    if (singles)
-        for (size_t i = 0; i < count; ++i)
-            if (!HasOrigin(w[i]) && (w[i] & singles)) w[i] &= singles;
-
-    for (size_t t = 0; t < kPairTable.size(); ++t) {
-        if (counters[t] != 2) continue;
-        const uint16_t p = kPairTable[t];
-        for (size_t i = 0; i < count; ++i)
-            if ((w[i] & p) == p) w[i] = p;
-    }
+    AnalyseUnitKernel(w, count, counters);
 }
 
 } // namespace ravelo

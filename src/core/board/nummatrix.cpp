@@ -1,5 +1,6 @@
 #include "board/nummatrix.h"
 
+#include "board/unitanalysis.h"
 #include "board/units.h"
 
 #include <algorithm>
@@ -19,27 +20,22 @@ bool IsOpenSingle(uint16_t word) {
 
 // OR of the candidate masks of the fixed words of every unit, from one pass over the board.
 struct TFixedMasks {
-    uint16_t Unit[29]{};
+    uint16_t Unit[TUnits::kNoUnit + 1]{};
 
     explicit TFixedMasks(const std::array<uint16_t, 81>& cells) {
         for (int i = 0; i < 81; ++i) {
             const uint16_t w = cells[static_cast<size_t>(i)];
-            if (!HasOrigin(w)) continue;
-            const int r = TUnits::RowOf(i), c = TUnits::ColOf(i);
-            Unit[r] |= w;
-            Unit[9 + c] |= w;
-            Unit[18 + TUnits::BoxOf(i)] |= w;
-            if (r == c) Unit[TUnits::kMainDiagonal] |= w;
-            if (r == 8 - c) Unit[TUnits::kAntiDiagonal] |= w;
+            const uint16_t fixed = HasOrigin(w) ? w : 0;
+            for (uint8_t u : kUnits.UnitsOf[i]) Unit[u] |= fixed;
         }
+        Unit[TUnits::kNoUnit] = 0;
     }
 
     // What AllowedDigits gives for the cell, the cell's own word left out of the picture.
     uint16_t Allowed(int i, bool cross) const {
-        const int r = TUnits::RowOf(i), c = TUnits::ColOf(i);
-        unsigned fixed = Unit[r] | Unit[9 + c] | Unit[18 + TUnits::BoxOf(i)];
-        if (cross && r == c) fixed |= Unit[TUnits::kMainDiagonal];
-        if (cross && r == 8 - c) fixed |= Unit[TUnits::kAntiDiagonal];
+        const uint8_t* u = kUnits.UnitsOf[i];
+        unsigned fixed = Unit[u[0]] | Unit[u[1]] | Unit[u[2]];
+        if (cross) fixed |= Unit[u[3]] | Unit[u[4]];
         return static_cast<uint16_t>(~fixed & kAllDigits);
     }
 };
@@ -202,10 +198,14 @@ void TNumMatrix::PlaceSingles() {
 }
 
 void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
-    uint16_t words[9];
-    for (int j = 0; j < 9; ++j) words[j] = CellWords[cells[j]];
-    AnalyseUnitWords(words, 9, WorkStack.Counters);
-    for (int j = 0; j < 9; ++j) {
+    uint16_t words[9], before[9];
+    for (int j = 0; j < 9; ++j) before[j] = words[j] = CellWords[cells[j]];
+    AnalyseUnit9(words);
+    unsigned changed = 0;
+    for (int j = 0; j < 9; ++j) changed |= static_cast<unsigned>(words[j] != before[j]) << j;
+    // The write-back leaves fixed cells as they are, whatever the analysis did to their words.
+    for (; changed; changed &= changed - 1) {
+        const int j = std::countr_zero(changed);
         const uint16_t w = CellWords[cells[j]];
         const uint16_t mask = words[j] & kAllDigits;
         if (!HasOrigin(w) && w != mask) Put(cells[j], mask);
@@ -213,26 +213,45 @@ void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
     if (fix) PlaceSingles();
 }
 
+// All nine digits at once: a digit with two or three open places that all lie in one box row
+// (or column) is one seen at least twice in that row and nowhere else in the box. Removals
+// land outside the box only, so every digit is judged on the box as it stood, and removals of
+// different digits do not disturb each other.
 void TNumMatrix::BoxLineReduction(int boxRow, int boxCol) {
     const uint8_t* cells = kUnits.Cells[18 + boxRow * 3 + boxCol];
-    uint16_t words[9];
-    unsigned present = 0;
+    unsigned rowOnes[3]{}, rowTwos[3]{}, colOnes[3]{}, colTwos[3]{};
     for (int j = 0; j < 9; ++j) {
-        words[j] = CellWords[cells[j]];
-        if (!HasOrigin(words[j])) present |= words[j];
+        const uint16_t w = CellWords[cells[j]];
+        if (HasOrigin(w)) continue;
+        const unsigned x = w & kAllDigits;
+        rowTwos[j / 3] |= rowOnes[j / 3] & x;
+        rowOnes[j / 3] |= x;
+        colTwos[j % 3] |= colOnes[j % 3] & x;
+        colOnes[j % 3] |= x;
     }
-    for (int k = 0; k < 9; ++k) {
-        const uint16_t bit = DigitIndexBit(k);
-        if (!(present & bit)) continue;
-        const int p = BoxLineOfWords(words, k);
-        if (p < 0) continue;
-        for (int j = 0; j < 9; ++j) {
-            const int i = p < 3 ? Index(boxRow * 3 + p, j) : Index(j, boxCol * 3 + p - 3);
-            const bool inBox = p < 3 ? j / 3 == boxCol : j / 3 == boxRow;
-            const uint16_t w = CellWords[static_cast<size_t>(i)];
-            if (!inBox && !HasOrigin(w) && (w & bit)) Put(i, (w & ~bit) & kAllDigits);
+    for (int p = 0; p < 3; ++p) {
+        const unsigned inRow = rowTwos[p] & ~(rowOnes[(p + 1) % 3] | rowOnes[(p + 2) % 3]);
+        if (inRow) {
+            const int row = boxRow * 3 + p;
+            for (int c = 0; c < boxCol * 3; ++c) RemoveCandidates(Index(row, c), inRow);
+            for (int c = boxCol * 3 + 3; c < 9; ++c) RemoveCandidates(Index(row, c), inRow);
         }
     }
+    for (int p = 0; p < 3; ++p) {
+        const unsigned inCol = colTwos[p] & ~(colOnes[(p + 1) % 3] | colOnes[(p + 2) % 3]);
+        if (inCol) {
+            const int col = boxCol * 3 + p;
+            for (int r = 0; r < boxRow * 3; ++r) RemoveCandidates(Index(r, col), inCol);
+            for (int r = boxRow * 3 + 3; r < 9; ++r) RemoveCandidates(Index(r, col), inCol);
+        }
+    }
+}
+
+void TNumMatrix::RemoveCandidates(int index, unsigned mask) {
+    const uint16_t w = CellWords[static_cast<size_t>(index)];
+    if (HasOrigin(w)) return;
+    const uint16_t reduced = static_cast<uint16_t>(w & kAllDigits & ~mask);
+    if (reduced != w) Put(index, reduced);
 }
 
 void TNumMatrix::AnalyseUnits(bool fix) {

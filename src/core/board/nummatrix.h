@@ -92,6 +92,7 @@ private:
     void RemarkAll();
     void AnalyseUnitAt(const uint8_t* cells, bool fix);
     void BoxLineReduction(int boxRow, int boxCol);
+    void RemoveCandidates(int index, unsigned mask);
 };
 
 } // namespace ravelo

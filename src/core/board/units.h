@@ -10,7 +10,13 @@ struct TUnits {
     // 28 anti-diagonal (i, 8 - i); each unit's cells in the order the scans take them.
     static constexpr int kMainDiagonal = 27;
     static constexpr int kAntiDiagonal = 28;
+    // A unit index that stands for "no diagonal" in UnitsOf; tables indexed by unit keep a
+    // spare slot for it.
+    static constexpr int kNoUnit = 29;
     uint8_t Cells[29][9]{};
+    // The units of each cell: row, column, box, main diagonal, anti-diagonal (kNoUnit where
+    // the cell is not on that diagonal).
+    uint8_t UnitsOf[81][5]{};
     // The peers of each cell (the cell itself left out) in the order of their first visit:
     // row, column, box, then in cross mode the main and the anti-diagonal through the cell.
     uint8_t PeerCount[2][81]{};
@@ -30,6 +36,14 @@ struct TUnits {
             }
             Cells[kMainDiagonal][k] = static_cast<uint8_t>(k * 9 + k);
             Cells[kAntiDiagonal][k] = static_cast<uint8_t>(k * 9 + 8 - k);
+        }
+        for (int i = 0; i < 81; ++i) {
+            UnitsOf[i][0] = static_cast<uint8_t>(RowOf(i));
+            UnitsOf[i][1] = static_cast<uint8_t>(9 + ColOf(i));
+            UnitsOf[i][2] = static_cast<uint8_t>(18 + BoxOf(i));
+            UnitsOf[i][3] = static_cast<uint8_t>(RowOf(i) == ColOf(i) ? kMainDiagonal : kNoUnit);
+            UnitsOf[i][4] =
+                static_cast<uint8_t>(RowOf(i) == 8 - ColOf(i) ? kAntiDiagonal : kNoUnit);
         }
         for (int cross = 0; cross < 2; ++cross) {
             for (int i = 0; i < 81; ++i) {

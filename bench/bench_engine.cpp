@@ -1,0 +1,113 @@
+// The headless analysis run and Check over every puzzle file of the corpus. Each benchmark
+// iteration handles one puzzle (the file's puzzles taken in turn), reusing one board: clear,
+// type the givens, run; the time per iteration is so the mean per puzzle. "Type" measures the
+// clearing and typing alone. The counter median_us is the median per puzzle (see below).
+#include "board/analysis.h"
+#include "board/puzzleline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace ravelo;
+
+namespace {
+
+struct TPuzzleFile {
+    std::string Name;
+    bool Cross = false;
+    std::vector<TPuzzleLine> Puzzles;
+};
+
+std::vector<TPuzzleFile> LoadCorpus() {
+    std::vector<TPuzzleFile> files;
+    for (const char* name : {"easy", "medium", "hard", "expert", "hardest", "seventeen", "cross"}) {
+        TPuzzleFile file{name, std::string(name) == "cross", {}};
+        std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + name + ".txt");
+        std::string line, error;
+        TPuzzleLine puzzle;
+        while (std::getline(in, line))
+            if (TPuzzleLine::Parse(line, puzzle, error) == TPuzzleLine::TKind::Puzzle)
+                file.Puzzles.push_back(puzzle);
+        if (!file.Puzzles.empty()) files.push_back(std::move(file));
+    }
+    return files;
+}
+
+double Median(std::vector<double>& values) {
+    const auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+enum class TCommand { Type, Run, Check };
+
+void Handle(TNumMatrix& board, TAnalysisRun& run, const TPuzzleFile& file, const TPuzzleLine& p,
+            TCommand command) {
+    board.ClearAll();
+    board.Cross = file.Cross;
+    p.TypeInto(board);
+    if (command == TCommand::Run)
+        run.Execute(board);
+    else if (command == TCommand::Check)
+        Check(board);
+    benchmark::DoNotOptimize(board.Cells());
+}
+
+// Times each puzzle on its own while the file's puzzles are taken in turn (so nothing stays
+// warm from a repeat of the same puzzle), ten rounds over the file; each puzzle's time is the
+// median of its rounds, and the result the median over the puzzles.
+double MedianPerPuzzleMicros(const TPuzzleFile& file, TCommand command) {
+    constexpr int kRounds = 10;
+    TNumMatrix board;
+    TAnalysisRun run;
+    std::vector<std::vector<double>> rounds(file.Puzzles.size());
+    for (int k = 0; k < kRounds; ++k) {
+        for (size_t i = 0; i < file.Puzzles.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            Handle(board, run, file, file.Puzzles[i], command);
+            const std::chrono::duration<double, std::micro> spent =
+                std::chrono::steady_clock::now() - start;
+            rounds[i].push_back(spent.count());
+        }
+    }
+    std::vector<double> times;
+    for (std::vector<double>& r : rounds) times.push_back(Median(r));
+    return Median(times);
+}
+
+void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
+    TNumMatrix board;
+    TAnalysisRun run;
+    size_t next = 0;
+    for (auto _ : state) {
+        Handle(board, run, *file, file->Puzzles[next], command);
+        if (++next == file->Puzzles.size()) next = 0;
+    }
+    state.counters["median_us"] = MedianPerPuzzleMicros(*file, command);
+}
+
+const std::vector<TPuzzleFile>& Corpus() {
+    static const std::vector<TPuzzleFile> corpus = LoadCorpus();
+    return corpus;
+}
+
+const bool kRegistered = [] {
+    for (const TPuzzleFile& file : Corpus()) {
+        benchmark::RegisterBenchmark(("Type/" + file.Name).c_str(), Bench, &file, TCommand::Type)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Run/" + file.Name).c_str(), Bench, &file, TCommand::Run)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Check/" + file.Name).c_str(), Bench, &file, TCommand::Check)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
