@@ -7,6 +7,7 @@
 
 #include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace ravelo {
@@ -91,14 +92,20 @@ TSecretResult TLibSecretStore::Run(std::function<TSecretResult(void*)> work) {
     if (FUnavailable) return TSecretResult::Unavailable;
     auto call = std::make_shared<TCall>();
     auto result = call->Done.get_future();
-    std::thread worker([call, work = std::move(work)] {
-        TSecretResult r = TSecretResult::Unavailable;
-        try {
-            r = work(call->Cancel);
-        } catch (...) {
-        }
-        call->Done.set_value(r);
-    });
+    std::thread worker;
+    try {
+        worker = std::thread([call, work = std::move(work)] {
+            TSecretResult r = TSecretResult::Unavailable;
+            try {
+                r = work(call->Cancel);
+            } catch (...) {
+            }
+            call->Done.set_value(r);
+        });
+    } catch (const std::system_error&) {
+        FUnavailable = true; // no thread to be had: no store either
+        return TSecretResult::Unavailable;
+    }
     if (result.wait_for(FBound) != std::future_status::ready) {
         // Dismisses a prompt the call may have put up; the thread is left to end on its own.
         g_cancellable_cancel(call->Cancel);

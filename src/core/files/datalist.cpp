@@ -8,7 +8,6 @@
 #include "files/stringcsv.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -116,13 +115,6 @@ TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), F
     FSites.OnChanged = [this](int32_t) { Dirty = true; };
     FSites.OnSiteDeleted = [this](int32_t siteId) { DeleteSiteBooks(siteId); };
     FSites.OnFetchPassword = [this](int32_t siteId) { return FetchPassword(siteId); };
-}
-
-TDataList::~TDataList() {
-    // The sites must not call back into a half-destroyed catalogue.
-    FSites.OnChanged = nullptr;
-    FSites.OnSiteDeleted = nullptr;
-    FSites.OnFetchPassword = nullptr;
 }
 
 int TDataList::IndexOf(const TDataInfo* book) const {
@@ -285,8 +277,15 @@ std::string TDataList::BookPath(std::size_t index) const {
 }
 
 void TDataList::DeleteBookFile(const TDataInfo& book) const {
-    // A name that is not plain is never deleted: the record goes, the disk is not touched.
-    if (const auto name = PlainFileName(book.Data)) std::remove((BookFolder + *name).c_str());
+    // A name that is not plain is never deleted: the record goes, the disk is not touched. Nor
+    // is a folder that happens to carry the book's name.
+    const auto name = PlainFileName(book.Data);
+    if (!name) return;
+    const std::filesystem::path path = BookFolder + *name;
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink)
+        std::filesystem::remove(path, error);
 }
 
 bool TDataList::DeleteBook(TDataInfo* book) {

@@ -37,7 +37,6 @@ public:
     // Without a store, passwords last for the session only; without a sink, messages go
     // nowhere. Neither is owned.
     explicit TDataList(TSecretStore* store = nullptr, TMessageSink* sink = nullptr);
-    ~TDataList();
     TDataList(const TDataList&) = delete;
     TDataList& operator=(const TDataList&) = delete;
 

@@ -13,6 +13,7 @@ TEST_F(TCatalogueTest, BookNamesThatAreNoPlainFileNamesNeverTouchTheDisk) {
     const std::filesystem::path sentinel = Root / "x.npm";
     const std::filesystem::path nested = Folder / "a";
     std::filesystem::create_directory(nested);
+    std::filesystem::create_directory(Folder / "empty.npm");
     Put(sentinel, "outside");
     Put(nested / "b.npm", "below");
     const std::string absolute = sentinel.string();
@@ -27,21 +28,25 @@ TEST_F(TCatalogueTest, BookNamesThatAreNoPlainFileNamesNeverTouchTheDisk) {
          "D:256,0,dotdot,..\r\n"
          "D:256,0,empty,\r\n"
          "D:256,0,bytes,\x81\r\n" // no Shift-JIS text: no file-system name either
-         "D:257,0,up,../x.npm\r\n");
-    ASSERT_EQ(Catalogue.Count(), 8u);
+         "D:257,0,up,../x.npm\r\n"
+         "D:257,0,folder,empty.npm\r\n"); // plain, but a folder: never removed
+    ASSERT_EQ(Catalogue.Count(), 9u);
     for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
         SCOPED_TRACE(Catalogue.Items(i)->Text);
+        if (Catalogue.Items(i)->Text == "folder") continue;
         EXPECT_THROW(Catalogue.BookPath(i), TBookNameError);
         EXPECT_FALSE(IsPlainFileName(Catalogue.Items(i)->Data));
     }
 
-    EXPECT_TRUE(Catalogue.DeleteBook(Catalogue.Items(Catalogue.Count() - 1)));
     Catalogue.SelectSite(Catalogue.Sites().FindSite(256));
     Catalogue.DeleteCurrentSite();
+    EXPECT_TRUE(Catalogue.DeleteBook(Catalogue.Items(0)));
+    EXPECT_TRUE(Catalogue.DeleteBook(Catalogue.Items(0)));
     EXPECT_EQ(Catalogue.Count(), 0u) << "the records go";
     EXPECT_EQ(Slurp(sentinel), "outside");
     EXPECT_EQ(Slurp(nested / "b.npm"), "below");
     EXPECT_TRUE(std::filesystem::is_directory(Folder));
+    EXPECT_TRUE(std::filesystem::is_directory(Folder / "empty.npm"));
 }
 
 TEST_F(TCatalogueTest, AShiftJisFileNameIsUtf8OnDisk) {
