@@ -1,7 +1,8 @@
 // The headless analysis run and Check over every puzzle file of the corpus. Each benchmark
 // iteration handles one puzzle (the file's puzzles taken in turn), reusing one board: clear,
 // type the givens, run; the time per iteration is so the mean per puzzle. "Type" measures the
-// clearing and typing alone. The counter median_us is the median per puzzle (see below).
+// clearing and typing alone. The counters median_us (wall clock) and median_cpu_us (the
+// thread's processor time) are medians per puzzle (see below).
 #include "board/analysis.h"
 #include "board/puzzleline.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -58,21 +60,33 @@ void Handle(TNumMatrix& board, TAnalysisRun& run, const TPuzzleFile& file, const
     benchmark::DoNotOptimize(board.Cells());
 }
 
+// The calling thread's processor time, which leaves out the time other processes on a busy
+// machine take from it.
+double ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double WallMicros() {
+    return std::chrono::duration<double, std::micro>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Times each puzzle on its own while the file's puzzles are taken in turn (so nothing stays
 // warm from a repeat of the same puzzle), ten rounds over the file; each puzzle's time is the
 // median of its rounds, and the result the median over the puzzles.
-double MedianPerPuzzleMicros(const TPuzzleFile& file, TCommand command) {
+double MedianPerPuzzleMicros(const TPuzzleFile& file, TCommand command, double (*clock)()) {
     constexpr int kRounds = 10;
     TNumMatrix board;
     TAnalysisRun run;
     std::vector<std::vector<double>> rounds(file.Puzzles.size());
     for (int k = 0; k < kRounds; ++k) {
         for (size_t i = 0; i < file.Puzzles.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = clock();
             Handle(board, run, file, file.Puzzles[i], command);
-            const std::chrono::duration<double, std::micro> spent =
-                std::chrono::steady_clock::now() - start;
-            rounds[i].push_back(spent.count());
+            rounds[i].push_back(clock() - start);
         }
     }
     std::vector<double> times;
@@ -88,7 +102,8 @@ void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
         Handle(board, run, *file, file->Puzzles[next], command);
         if (++next == file->Puzzles.size()) next = 0;
     }
-    state.counters["median_us"] = MedianPerPuzzleMicros(*file, command);
+    state.counters["median_us"] = MedianPerPuzzleMicros(*file, command, WallMicros);
+    state.counters["median_cpu_us"] = MedianPerPuzzleMicros(*file, command, ThreadCpuMicros);
 }
 
 const std::vector<TPuzzleFile>& Corpus() {

@@ -18,28 +18,6 @@ bool IsOpenSingle(uint16_t word) {
     return !HasOrigin(word) && c && !(c & (c - 1));
 }
 
-// OR of the candidate masks of the fixed words of every unit, from one pass over the board.
-struct TFixedMasks {
-    uint16_t Unit[TUnits::kNoUnit + 1]{};
-
-    explicit TFixedMasks(const std::array<uint16_t, 81>& cells) {
-        for (int i = 0; i < 81; ++i) {
-            const uint16_t w = cells[static_cast<size_t>(i)];
-            const uint16_t fixed = HasOrigin(w) ? w : 0;
-            for (uint8_t u : kUnits.UnitsOf[i]) Unit[u] |= fixed;
-        }
-        Unit[TUnits::kNoUnit] = 0;
-    }
-
-    // What AllowedDigits gives for the cell, the cell's own word left out of the picture.
-    uint16_t Allowed(int i, bool cross) const {
-        const uint8_t* u = kUnits.UnitsOf[i];
-        unsigned fixed = Unit[u[0]] | Unit[u[1]] | Unit[u[2]];
-        if (cross) fixed |= Unit[u[3]] | Unit[u[4]];
-        return static_cast<uint16_t>(~fixed & kAllDigits);
-    }
-};
-
 } // namespace
 
 TNumMatrix::TNumMatrix() {
@@ -171,10 +149,33 @@ void TNumMatrix::PlaceDigit(int row, int col, int digit) {
 void TNumMatrix::Recalculate() {
     PushSnapshot();
     EntryMode = 2;
-    // Allowed digits depend on fixed words only, which this loop never changes.
-    const TFixedMasks fixed(CellWords);
-    for (int i = 0; i < 81; ++i)
-        if (!HasOrigin(CellWords[static_cast<size_t>(i)])) Put(i, fixed.Allowed(i, Cross));
+    // Allowed digits depend on fixed words only, which this loop never changes. The masks are
+    // gathered row by row so that no unit's mask waits on the one written just before.
+    unsigned rowFixed[9], colFixed[9] = {}, boxFixed[9] = {}, mainFixed = 0, antiFixed = 0;
+    for (int r = 0; r < 9; ++r) {
+        unsigned f[9];
+        for (int c = 0; c < 9; ++c) {
+            const uint16_t w = CellWords[static_cast<size_t>(r * 9 + c)];
+            f[c] = HasOrigin(w) ? w & kAllDigits : 0u;
+            colFixed[c] |= f[c];
+        }
+        rowFixed[r] = f[0] | f[1] | f[2] | f[3] | f[4] | f[5] | f[6] | f[7] | f[8];
+        boxFixed[r / 3 * 3] |= f[0] | f[1] | f[2];
+        boxFixed[r / 3 * 3 + 1] |= f[3] | f[4] | f[5];
+        boxFixed[r / 3 * 3 + 2] |= f[6] | f[7] | f[8];
+        mainFixed |= f[r];
+        antiFixed |= f[8 - r];
+    }
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const int i = r * 9 + c;
+            if (HasOrigin(CellWords[static_cast<size_t>(i)])) continue;
+            unsigned fixed = rowFixed[r] | colFixed[c] | boxFixed[r / 3 * 3 + c / 3];
+            if (Cross && r == c) fixed |= mainFixed;
+            if (Cross && r == 8 - c) fixed |= antiFixed;
+            Put(i, static_cast<uint16_t>(~fixed & kAllDigits));
+        }
+    }
 }
 
 // Visits the marked cells in board order; cells marked behind the scan wait for the next call,
@@ -219,15 +220,20 @@ void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
 // different digits do not disturb each other.
 void TNumMatrix::BoxLineReduction(int boxRow, int boxCol) {
     const uint8_t* cells = kUnits.Cells[18 + boxRow * 3 + boxCol];
-    unsigned rowOnes[3]{}, rowTwos[3]{}, colOnes[3]{}, colTwos[3]{};
+    unsigned x[9];
     for (int j = 0; j < 9; ++j) {
         const uint16_t w = CellWords[cells[j]];
-        if (HasOrigin(w)) continue;
-        const unsigned x = w & kAllDigits;
-        rowTwos[j / 3] |= rowOnes[j / 3] & x;
-        rowOnes[j / 3] |= x;
-        colTwos[j % 3] |= colOnes[j % 3] & x;
-        colOnes[j % 3] |= x;
+        x[j] = HasOrigin(w) ? 0u : w & kAllDigits;
+    }
+    // Digits seen at least once / at least twice in each box row and box column.
+    unsigned rowOnes[3], rowTwos[3], colOnes[3], colTwos[3];
+    for (int p = 0; p < 3; ++p) {
+        const unsigned a = x[3 * p], b = x[3 * p + 1], c = x[3 * p + 2];
+        rowOnes[p] = a | b | c;
+        rowTwos[p] = (a & b) | (a & c) | (b & c);
+        const unsigned d = x[p], e = x[p + 3], f = x[p + 6];
+        colOnes[p] = d | e | f;
+        colTwos[p] = (d & e) | (d & f) | (e & f);
     }
     for (int p = 0; p < 3; ++p) {
         const unsigned inRow = rowTwos[p] & ~(rowOnes[(p + 1) % 3] | rowOnes[(p + 2) % 3]);
