@@ -22,6 +22,12 @@ std::string FoldCase(std::string_view text) {
     return out;
 }
 
+// True when the line's key (the text before its first "=") is foldedKey, case folded.
+bool HasKey(std::string_view line, const std::string& foldedKey) {
+    const std::size_t eq = line.find('=');
+    return eq == foldedKey.size() && FoldCase(line.substr(0, eq)) == foldedKey;
+}
+
 bool ParseAll(const std::vector<std::string>& fields, std::size_t from, int32_t* out,
               std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
@@ -87,6 +93,16 @@ TInitFile::TInitFile(std::string fileName) : FFileName(std::move(fileName)) {
     FModified = false;
 }
 
+void TInitFile::SetText(std::string_view text) {
+    FLines = SplitTextLines(text);
+}
+
+std::string TInitFile::Text() const {
+    std::string content;
+    for (const std::string& line : FLines) content += line + "\r\n";
+    return content;
+}
+
 TInitFile::~TInitFile() {
     std::string error;
     Flush(error);
@@ -94,13 +110,8 @@ TInitFile::~TInitFile() {
 
 long TInitFile::Find(std::string_view key) const {
     const std::string wanted = FoldCase(key);
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-        const std::string& line = FLines[i];
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && eq == wanted.size() &&
-            FoldCase(std::string_view(line).substr(0, eq)) == wanted)
-            return static_cast<long>(i);
-    }
+    for (std::size_t i = 0; i < FLines.size(); ++i)
+        if (HasKey(FLines[i], wanted)) return static_cast<long>(i);
     return -1;
 }
 
@@ -113,6 +124,14 @@ std::string TInitFile::ReadString(std::string_view key, std::string_view default
 
 void TInitFile::WriteString(std::string_view key, std::string_view value) {
     const long i = Find(key);
+    if (i >= 0) {
+        // Later lines with the same key go too: the save sorts the lines, and a leftover that
+        // sorted first would be read next time in place of the value stored now.
+        const std::string wanted = FoldCase(key);
+        for (std::size_t k = FLines.size(); k-- > static_cast<std::size_t>(i) + 1;) {
+            if (HasKey(FLines[k], wanted)) FLines.erase(FLines.begin() + static_cast<long>(k));
+        }
+    }
     if (value.empty()) {
         if (i >= 0) FLines.erase(FLines.begin() + i);
     } else {
@@ -171,9 +190,7 @@ bool TInitFile::Flush(std::string& error) {
         error = FReadError;
         return false;
     }
-    std::string content;
-    for (const std::string& line : FLines) content += line + "\r\n";
-    return WriteFileAtomically(FFileName, content, error);
+    return WriteFileAtomically(FFileName, Text(), error);
 }
 
 } // namespace ravelo

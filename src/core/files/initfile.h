@@ -57,7 +57,8 @@ bool ParseWindowValue(std::string_view value, TWindowState& state, TWindowRect& 
 // The settings file as a list of "KEY=value" lines without sections: read whole when created,
 // written whole (through an atomic write, CR LF after every line) when flushed or destroyed if
 // anything was stored. Keys compare without regard to ASCII case; the first line with a key is
-// the one read and replaced; lines it does not know are kept. Owns its lines.
+// the one read and replaced; lines of other keys and lines without a key are kept. Owns its
+// lines.
 class TInitFile {
 public:
     // Reads the file if it exists. An empty name neither reads nor writes.
@@ -71,7 +72,8 @@ public:
     void WriteInteger(std::string_view key, int32_t value);
     // A key line with nothing after "=" gives the empty text, not the default.
     std::string ReadString(std::string_view key, std::string_view defaultValue) const;
-    // An empty value removes the key's first line.
+    // Replaces the key's first line, or appends one; an empty value removes it. Later lines
+    // with the same key are removed either way, so the value stored is the one read next.
     void WriteString(std::string_view key, std::string_view value);
     void ReadFont(std::string_view key, TFontSpec& font, std::string_view defaultText) const;
     void WriteFont(std::string_view key, const TFontSpec& font);
@@ -84,6 +86,10 @@ public:
     // failure is met once). A file that existed but could not be read is not overwritten, so
     // the lines that could not be read are not lost. False with the system's message on failure.
     bool Flush(std::string& error);
+
+    // The lines from a text's bytes (see SplitTextLines), and the bytes a save writes.
+    void SetText(std::string_view text);
+    std::string Text() const;
 
     bool Modified() const { return FModified; }
     const std::vector<std::string>& Lines() const { return FLines; }

@@ -43,7 +43,10 @@ TInitParam::~TInitParam() {
 
 void TInitParam::Load(const std::string& fileName) {
     FileName = fileName;
-    const TInitFile file(FileName);
+    ReadFrom(TInitFile(FileName));
+}
+
+void TInitParam::ReadFrom(const TInitFile& file) {
     LogDir = file.ReadString("LOGDIR", "");
     LastQNum = file.ReadInteger("LASTQNUM", 0);
     file.ReadFont("NUMFONT", NumFont, DefaultNumFontValue);
@@ -54,16 +57,20 @@ void TInitParam::Load(const std::string& fileName) {
 bool TInitParam::Save(std::string* error) {
     if (FileName.empty()) return true;
     TInitFile file(FileName);
+    WriteTo(file);
+    std::string message;
+    const bool ok = file.Flush(message);
+    if (!ok && error) *error = message;
+    return ok;
+}
+
+void TInitParam::WriteTo(TInitFile& file) const {
     file.WriteWindowInfo("WINDOWINFO", WindowState, WindowRect);
     file.WriteFont("NUMFONT", NumFont);
     file.WriteFont("FIXEFONT", FixeFont);
     file.WriteString("LOGDIR", LogDir);
     file.WriteInteger("LASTQNUM", LastQNum);
     file.Sort();
-    std::string message;
-    const bool ok = file.Flush(message);
-    if (!ok && error) *error = message;
-    return ok;
 }
 
 bool TInitParam::PlaceWindow(TFrameKind frame, int32_t screenWidth, int32_t screenHeight,

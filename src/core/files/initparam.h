@@ -61,6 +61,9 @@ public:
     // file name (Load never called) nothing is written. A failed write leaves the old file
     // exactly as it was and gives false with the system's message in error (when given).
     bool Save(std::string* error = nullptr);
+    // The two halves of Load and Save without the disk: every setting from, or into, the lines.
+    void ReadFrom(const TInitFile& file);
+    void WriteTo(TInitFile& file) const;
 
     // Steps 2–6 of placing the main window (see ComputeWindowGeometry) for this WindowState and
     // WindowRect.

@@ -22,20 +22,21 @@ TEST_F(InitFile, ReadsLinesEndingInAnyWayAndStopsAtNul) {
 
 TEST_F(InitFile, WritesReplaceTheFirstMatchAndSaveSortedWithCrLf) {
     const std::string path = PathOf("b.ini");
-    Put(path, "zeta=1\nwindowinfo=old\nWINDOWINFO=second\nalpha\n=odd\n\n");
+    Put(path, "zeta=1\nwindowinfo=old\nWINDOWINFO=second\nalpha\n=odd\n\nlogdir=a\nLOGDIR=b\n");
     {
         TInitFile f(path);
         f.WriteString("WINDOWINFO", "0,1,2,3,4");
         f.WriteString("ZETA", "");    // removes the line
         f.WriteString("NOTHERE", ""); // nothing to remove
+        f.WriteString("LOGDIR", "");  // every line of the key goes
         f.WriteInteger("LASTQNUM", -1);
         f.WriteString("Beta", "b=c");
         EXPECT_EQ("b=c", f.ReadString("BETA", ""));
         f.Sort();
         EXPECT_TRUE(f.Modified());
     }
-    EXPECT_EQ("\r\n=odd\r\nalpha\r\nBeta=b=c\r\nLASTQNUM=-1\r\nWINDOWINFO=0,1,2,3,4\r\n"
-              "WINDOWINFO=second\r\n",
+    // The second WINDOWINFO line went with the write: sorted first, it would have been read.
+    EXPECT_EQ("\r\n=odd\r\nalpha\r\nBeta=b=c\r\nLASTQNUM=-1\r\nWINDOWINFO=0,1,2,3,4\r\n",
               Slurp(path));
 }
 
