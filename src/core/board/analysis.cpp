@@ -60,6 +60,9 @@ private:
 } // namespace
 
 bool TAnalysisRun::Execute(TNumMatrix& board, TAnalysisObserver* observer) {
+    // A view that handles events inside a hook could start the run again; the active run keeps
+    // the board.
+    if (Running) return false;
     struct TFinish {
         TAnalysisRun& Run;
         ~TFinish() {

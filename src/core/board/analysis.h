@@ -42,7 +42,8 @@ class TAnalysisRun {
 public:
     bool StopRequested = true;
 
-    // True when the run went to its end, false when it was stopped.
+    // True when the run went to its end, false when it was stopped. A call made while a run
+    // is active (from inside a hook) does nothing and returns false.
     bool Execute(TNumMatrix& board, TAnalysisObserver* observer = nullptr);
     // True while Execute works (a window must not free the board then).
     bool IsRunning() const { return Running; }

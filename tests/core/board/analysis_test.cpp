@@ -107,6 +107,27 @@ TEST(AnalysisRun, StopTakesEffectAtTheNextCellThatIsNotForced) {
     for (int i : view.Placed) EXPECT_NE(TCellKind::Open, b.CellKind(i / 9, i % 9));
 }
 
+TEST(AnalysisRun, ANestedStartFromAHookIsRefused) {
+    struct TNested : TAnalysisObserver {
+        TAnalysisRun* Run = nullptr;
+        TNumMatrix* Board = nullptr;
+        bool NestedResult = true;
+        void OnRunStarted() override {
+            NestedResult = Run->Execute(*Board);
+            EXPECT_TRUE(Run->IsRunning());
+            EXPECT_FALSE(Run->StopRequested);
+        }
+    } view;
+    TNumMatrix b;
+    Type(b, kEasy);
+    TAnalysisRun run;
+    view.Run = &run;
+    view.Board = &b;
+    EXPECT_TRUE(run.Execute(b, &view));
+    EXPECT_FALSE(view.NestedResult);
+    EXPECT_TRUE(b.IsSolved());
+}
+
 TEST(AnalysisRun, AnErrorInTheViewEndsTheRun) {
     TNumMatrix b;
     Type(b, kEasy);
