@@ -200,7 +200,16 @@ void TNumMatrix::PlaceSingles() {
 
 void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
     uint16_t words[9], before[9];
-    for (int j = 0; j < 9; ++j) before[j] = words[j] = CellWords[cells[j]];
+    int open = 0;
+    for (int j = 0; j < 9; ++j) {
+        before[j] = words[j] = CellWords[cells[j]];
+        open += !HasOrigin(words[j]);
+    }
+    // A unit with at most one open cell has nothing to pair, copy or single out.
+    if (open < 2) {
+        if (fix) PlaceSingles();
+        return;
+    }
     AnalyseUnit9(words);
     unsigned changed = 0;
     for (int j = 0; j < 9; ++j) changed |= static_cast<unsigned>(words[j] != before[j]) << j;
