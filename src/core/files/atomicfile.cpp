@@ -84,6 +84,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         }
     }
     const bool exists = ::stat(target.c_str(), &st) == 0;
+    // The rename would replace even a write-protected file; such a file stays protected.
+    if (exists && S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) != 0) {
+        error = SystemMessage(errno);
+        return false;
+    }
 
     std::string tmp;
     TFd file;

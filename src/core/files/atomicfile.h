@@ -13,7 +13,8 @@ namespace ravelo {
 // Writes content to a temporary file in the same folder, flushes it to disk, and renames it
 // over path. On any failure the temporary is removed, the file at path stays exactly as it
 // was, error receives the system's message and the result is false.
-// A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own.
+// A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own,
+// and a file we may not write is not replaced.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& error);
 
 enum class TReadResult { Ok, Missing, Failed };

@@ -1,0 +1,76 @@
+// Comma-text split and join over arbitrary bytes: no crash, no read out of bounds, and a list
+// comes back from its line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "files/commafile.h"
+#include "files/stringcsv.h"
+
+using namespace ravelo;
+using Items = std::vector<std::string>;
+
+namespace {
+
+bool EndsInLoneLeadByte(const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (IsLeadByte(s[i]) && ++i == s.size()) return true;
+    return false;
+}
+
+// Joining and splitting keeps a list unless its last item is empty or an item ends in half a
+// character (whose lead byte would swallow the comma or quote behind it).
+bool RoundTrips(const Items& items) {
+    if (items.size() > 1 && items.back().empty()) return false;
+    for (const std::string& s : items)
+        if (EndsInLoneLeadByte(s)) return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const Items split = SplitCommaText(text);
+    for (const std::string& s : split)
+        if (s.find('\0') != std::string::npos) std::abort();
+    if (RoundTrips(split) && SplitCommaText(JoinCommaText(split)) != split) std::abort();
+
+    // The bytes as a list of items, NUL separating them.
+    Items items;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size; ++i)
+        if (i == size || text[i] == '\0') {
+            items.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    if (RoundTrips(items) && SplitCommaText(JoinCommaText(items)) != items) std::abort();
+
+    // The field readers on whatever came out.
+    TStringCSV csv(text);
+    for (std::size_t i = 0; i <= csv.Count(); ++i) {
+        csv.FieldText(i);
+        csv.FieldInteger(i);
+        if (i == csv.Count()) break;
+        csv.FieldIntegerAfterColon(i);
+        try {
+            csv.FieldId(i);
+        } catch (const TNotIntegerError&) {
+        }
+        int32_t v = 0;
+        TryTextToInteger(csv[i], v);
+        ParseSigned(csv[i]);
+    }
+    const int32_t id = static_cast<int32_t>(size * 2654435761u);
+    TStringCSV ids;
+    ids.AddHexId(id, 'N');
+    ids.AddInteger(-id);
+    TStringCSV again(ids.CommaText());
+    if (again.FieldId(0) != id ||
+        again.FieldInteger(1) != static_cast<int32_t>(0u - static_cast<uint32_t>(id)))
+        std::abort();
+    return 0;
+}
