@@ -114,6 +114,9 @@ void TMainForm::BuildFrame() {
 
     NumGrid = new TNumGrid(LeftPanel);
     NumGrid->setFont(GridFont());
+    // Kept resolved: the analysis run draws hundreds of cells one by one.
+    FDigitFont = NumGrid->font();
+    FCandidateFont = CandidateFont();
     NumGrid->move(0, ToolBarHeight + SelectorHeight);
     connect(NumGrid, &TNumGrid::CharTyped, this, &TMainForm::NumGridKeyPress);
     connect(NumGrid, &TNumGrid::KeyDown, this, &TMainForm::NumGridKeyDown);
@@ -197,7 +200,7 @@ void TMainForm::NumGridDrawCell(QPainter* painter, int col, int row, const QRect
 
     const QString text = NumGrid->Cell(col, row);
     if (!text.isEmpty()) {
-        p.setFont(style.SmallFont ? CandidateFont() : NumGrid->font());
+        p.setFont(style.SmallFont ? FCandidateFont : FDigitFont);
         p.setPen(ToQColor(style.TextColour));
         const QFontMetrics fm = p.fontMetrics();
         const TCellRect cr{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};

@@ -2,6 +2,7 @@
 #include "board/analysis.h"
 #include "datapaths.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -119,6 +120,8 @@ private:
     bool FCloseAfterRun = false;
     bool FSolved = false;
     uint16_t FHighlightMask = 0;
+    QFont FDigitFont;
+    QFont FCandidateFont;
 };
 
 } // namespace ravelo

@@ -1,0 +1,122 @@
+#include "aboutdialog.h"
+#include "application.h"
+#include "mainform_fixture.h"
+#include "programversion.h"
+#include "windowsettings.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+namespace ravelo {
+namespace {
+
+TEST(WindowSettingsTest, FontRecordsRoundTripThroughQFont) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSize(12);
+    f.setBold(true);
+    f.setItalic(true);
+    const TFontSpec spec = FontSpecFromQFont(f, QColor(255, 0, 0));
+    EXPECT_EQ(spec.Name, "Liberation Sans");
+    EXPECT_EQ(spec.Style, TFontSpec::Bold | TFontSpec::Italic);
+    EXPECT_EQ(spec.Size, 12);
+    EXPECT_EQ(spec.Color, 0x0000FFu) << "red in the low byte";
+    EXPECT_EQ(FontSpecColour(spec), QColor(255, 0, 0));
+
+    const QFont back = QFontFromFontSpec(spec);
+    EXPECT_EQ(back.family(), f.family());
+    EXPECT_TRUE(back.bold());
+    EXPECT_TRUE(back.italic());
+    EXPECT_FALSE(back.underline());
+    EXPECT_EQ(back.pointSize(), 12);
+
+    // Japanese face names are kept in CP932; pixel sizes become points at 96 dpi.
+    QFont gothic(QStringLiteral("ＭＳ Ｐゴシック"));
+    gothic.setPixelSize(16);
+    const TFontSpec g = FontSpecFromQFont(gothic);
+    EXPECT_EQ(g.Size, 12);
+    EXPECT_EQ(g.Color, TFontSpec::WindowTextColor);
+    EXPECT_EQ(QFontFromFontSpec(g).family(), gothic.family());
+    const QPalette palette;
+    EXPECT_EQ(FontSpecColour(g, palette), palette.color(QPalette::WindowText));
+}
+
+// A main window started over a settings file written beforehand.
+class StartupTest : public MainFormTest {
+protected:
+    void SetUp() override {}
+    void Start(const char* settingsText) {
+        ASSERT_TRUE(Dir.isValid());
+        Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        QFile ini(Paths.SettingsFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settingsText);
+        ini.close();
+        Form = std::make_unique<TMainForm>(Settings, Paths);
+    }
+};
+
+TEST_F(StartupTest, TheStoredPositionIsRestoredAndCollectedAgain) {
+    Start("WINDOWINFO=0,100,120,700,600\r\nLASTQNUM=1\r\n");
+    EXPECT_EQ(Form->frameGeometry().topLeft(), QPoint(100, 120));
+    EXPECT_EQ(Form->size(), QSize(579, 505)) << "a fixed border keeps the designed size";
+    EXPECT_EQ(Settings.LastQNum, 1);
+
+    Form->show();
+    Form->move(33, 44);
+    Form->close();
+    const QRect f = Form->frameGeometry();
+    EXPECT_EQ(Settings.WindowRect,
+              (TWindowRect{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()}));
+    EXPECT_EQ(Settings.WindowState, TWindowState::Normal);
+}
+
+TEST_F(StartupTest, AStoredPositionOffTheScreenIsPulledBack) {
+    Start("WINDOWINFO=0,5000,5000,5400,5300\r\n");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(Form->frameGeometry().right() + 1, screen.width());
+    EXPECT_EQ(Form->frameGeometry().bottom() + 1, screen.height());
+}
+
+TEST_F(StartupTest, NoStoredPositionLeavesThePlatformsChoice) {
+    Start("WINDOWINFO=0,100,100,100,400\r\n");
+    EXPECT_EQ(Form->pos(), QPoint(0, 0));
+}
+
+TEST(AboutTest, TheVersionBlockComesFromTheProjectVersion) {
+    const TVersionInfo v = ProgramVersion();
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(v.FileVersion).hasMatch())
+        << v.FileVersion.toStdString();
+    EXPECT_TRUE(v.FileVersion.startsWith(v.ProductVersion + "."));
+    EXPECT_EQ(v.ProductName, QStringLiteral("Ravelo 9×9"));
+    EXPECT_FALSE(v.LegalCopyright.isEmpty());
+    EXPECT_TRUE(v.Comments.contains("\\n")) << "a line break in the version block's form";
+    const QString text = AboutVersionText(v.ProductName, v.FileVersion);
+    EXPECT_TRUE(QRegularExpression("^Ravelo 9×9\nVersion\\. \\d+\\.\\d+\\.\\d+ \\(Build \\d+\\)$")
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+}
+
+TEST_F(MainFormTest, TheVersionButtonShowsTheAboutBox) {
+    SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
+    QString caption;
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        for (const QLabel* l : box->findChildren<QLabel*>()) labels << l->text();
+        box->close();
+    });
+    Click(Form->VersionBtn);
+    EXPECT_EQ(caption, QStringLiteral("Ravelo 9×9 の情報"));
+    const QString all = labels.join('|');
+    EXPECT_TRUE(all.contains(QStringLiteral("Version. "))) << all.toStdString();
+    EXPECT_TRUE(all.contains(ProgramVersion().LegalCopyright)) << all.toStdString();
+}
+
+} // namespace
+} // namespace ravelo
