@@ -17,8 +17,8 @@ public:
         for (int u = 0; u <= TUnits::kNoUnit; ++u) Fixed[u] = Ones[u] = Twos[u] = 0;
         for (int i = 0; i < 81; ++i) {
             const uint16_t w = cells[static_cast<size_t>(i)];
-            const unsigned fixed = HasOrigin(w) ? w & kAllDigits : 0u;
-            const unsigned open = HasOrigin(w) ? 0u : w & kAllDigits;
+            const unsigned fixed = FixedCandidates(w);
+            const unsigned open = OpenCandidates(w);
             for (uint8_t u : kUnits.UnitsOf[i]) {
                 Fixed[u] |= fixed;
                 Twos[u] |= Ones[u] & open;

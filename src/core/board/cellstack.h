@@ -24,6 +24,14 @@ constexpr uint16_t DigitIndexBit(int index) {
 constexpr bool HasOrigin(uint16_t word) {
     return (word & kOriginBits) != 0;
 }
+// The candidates of an open word, 0 for a fixed one; and the other way round. Written without
+// a condition, as the scans use them on every word.
+constexpr unsigned OpenCandidates(uint16_t word) {
+    return word & kAllDigits & (0u - static_cast<unsigned>(word < 0x4000));
+}
+constexpr unsigned FixedCandidates(uint16_t word) {
+    return word & kAllDigits & (0u - static_cast<unsigned>(word >= 0x4000));
+}
 
 // The 36 two-digit masks in ascending order, and the six lines of a box (three box rows, then
 // three box columns) over the positions of a box in reading order, position 0 being bit 8.

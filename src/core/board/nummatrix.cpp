@@ -156,7 +156,7 @@ void TNumMatrix::Recalculate() {
         unsigned f[9];
         for (int c = 0; c < 9; ++c) {
             const uint16_t w = CellWords[static_cast<size_t>(r * 9 + c)];
-            f[c] = HasOrigin(w) ? w & kAllDigits : 0u;
+            f[c] = FixedCandidates(w);
             colFixed[c] |= f[c];
         }
         rowFixed[r] = f[0] | f[1] | f[2] | f[3] | f[4] | f[5] | f[6] | f[7] | f[8];
@@ -232,7 +232,7 @@ void TNumMatrix::BoxLineReduction(int boxRow, int boxCol) {
     unsigned x[9];
     for (int j = 0; j < 9; ++j) {
         const uint16_t w = CellWords[cells[j]];
-        x[j] = HasOrigin(w) ? 0u : w & kAllDigits;
+        x[j] = OpenCandidates(w);
     }
     // Digits seen at least once / at least twice in each box row and box column.
     unsigned rowOnes[3], rowTwos[3], colOnes[3], colTwos[3];

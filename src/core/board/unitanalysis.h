@@ -113,7 +113,7 @@ inline void AnalyseUnitKernel(uint16_t* w, size_t count, std::array<uint8_t, 36>
     // Per-digit counts over the open words, kept as bit-sliced "seen once / twice / thrice" sets.
     unsigned ones = 0, twos = 0, threes = 0;
     for (size_t i = 0; i < count; ++i) {
-        const unsigned x = HasOrigin(w[i]) ? 0u : w[i] & kAllDigits;
+        const unsigned x = OpenCandidates(w[i]);
         threes |= twos & x;
         twos |= ones & x;
         ones |= x;
@@ -153,7 +153,7 @@ inline void AnalyseUnit9(uint16_t* w) {
 
     unsigned ones = 0, twos = 0, threes = 0;
     for (size_t i = 0; i < 9; ++i) {
-        const unsigned x = HasOrigin(w[i]) ? 0u : w[i] & kAllDigits;
+        const unsigned x = OpenCandidates(w[i]);
         threes |= twos & x;
         twos |= ones & x;
         ones |= x;
@@ -169,7 +169,7 @@ inline void AnalyseUnit9(uint16_t* w) {
     const __m128i open =
         _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(kOriginBits))), zero);
     const __m128i candidates = _mm_and_si128(v, _mm_and_si128(open, _mm_set1_epi16(kAllDigits)));
-    const unsigned last = HasOrigin(w[8]) ? 0u : w[8] & kAllDigits;
+    const unsigned last = OpenCandidates(w[8]);
 #endif
 
     // Places of each two-place digit (bit i: word i), taken before the singles step.
