@@ -38,9 +38,11 @@ extern const char* const DefaultNumFontValue;
 // - At creation of the main window: Load(path), then ApplyToWindow: set the window state from
 //   WindowState; then call PlaceWindow with the frame kind of the window (the main window has
 //   a fixed single border: TFrameKind::Single), the primary screen's size and the window's
-//   designed geometry; when it returns true, move (and, for a resizable frame, resize) the
-//   window to the result.
-// - At close: CollectWindow with the window's state and its normal (not maximized) geometry,
+//   designed geometry; when it returns true, give the window the resulting place and size (for
+//   a fixed frame only the place changes, unless the designed size was 0). The rectangle is
+//   the window's outer bounds, frame included (in Qt: the position QWidget::move() takes and
+//   the size of frameGeometry()).
+// - At close: CollectWindow with the window's state and its bounds (ignored while maximized),
 //   and LastQNum := the index of the selected site (-1 for none).
 // - Fonts are TFontSpec records (face, charset, colour code, style bits, points, pitch); turn
 //   them into a QFont there. To start from the toolkit's own default font, assign it to
