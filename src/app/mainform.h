@@ -1,6 +1,7 @@
 #pragma once
 #include "board/analysis.h"
 #include "datapaths.h"
+#include "messageboxsink.h"
 
 #include <QFont>
 #include <QString>
@@ -37,6 +38,8 @@ public:
     bool RunActive() const { return FRun.IsRunning(); }
     bool Solved() const { return FSolved; }
     const TDataPaths& Paths() const { return FPaths; }
+    // Where the model's file messages go: message boxes over this window.
+    TMessageSink& Messages() { return FMessages; }
 
     // The one routine that brings the window up to date after the board changed.
     void RefreshWindow();
@@ -115,6 +118,7 @@ private:
 
     TInitParam& Settings;
     TDataPaths FPaths;
+    TMessageBoxSink FMessages{this};
     std::unique_ptr<TNumMatrix> FBoard;
     TAnalysisRun FRun;
     bool FCloseAfterRun = false;

@@ -1,7 +1,11 @@
 #include "application.h"
 #include "beep.h"
 #include "files/sjis.h"
+#include "messageboxsink.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -31,6 +35,33 @@ TEST(BeepTest, TheHookHearsEveryBeep) {
     Beep();
     SetBeepHook(old);
     EXPECT_EQ(beeps, 2);
+}
+
+TEST(MessageBoxSinkTest, ModelMessagesAppearInBoxesWithTheApplicationTitle) {
+    SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
+    const struct {
+        TMessageKind Kind;
+        QMessageBox::Icon Icon;
+    } kinds[] = {{TMessageKind::Plain, QMessageBox::NoIcon},
+                 {TMessageKind::Warning, QMessageBox::Warning},
+                 {TMessageKind::Error, QMessageBox::Critical}};
+    for (const auto& k : kinds) {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::Question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->accept();
+        });
+        TMessageBoxSink sink;
+        sink.ShowMessage(k.Kind, Sjis("データが読込めません!\n/tmp/x.npm"));
+        EXPECT_EQ(title, QStringLiteral("Ravelo 9×9"));
+        EXPECT_EQ(text, QStringLiteral("データが読込めません!\n/tmp/x.npm"));
+        EXPECT_EQ(icon, k.Icon);
+    }
 }
 
 } // namespace
