@@ -35,8 +35,16 @@ QString KeysInCursorOrder(const QString& puzzle) {
     return keys;
 }
 
+// Runs xdotool, bounded: a "--sync" that the window manager never satisfies must not hang.
 bool Xdotool(const QStringList& args) {
-    return QProcess::execute("xdotool", args) == 0;
+    QProcess p;
+    p.start("xdotool", args);
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // One run of the program, copied into a folder of its own so that its settings file and quiz
