@@ -81,9 +81,9 @@ private:
     uint16_t Origin() const;
     void Put(int index, uint16_t word) {
         CellWords[static_cast<size_t>(index)] = word;
-        const unsigned c = word & kAllDigits;
-        if (!HasOrigin(word) && c && !(c & (c - 1)))
-            SingleMarks[static_cast<size_t>(index) >> 6] |= uint64_t{1} << (index & 63);
+        const unsigned c = OpenCandidates(word);
+        const bool single = c && !(c & (c - 1));
+        SingleMarks[static_cast<size_t>(index) >> 6] |= uint64_t{single} << (index & 63);
     }
     int NextMarked(int from) const;
     void EliminateAt(int index);
@@ -92,7 +92,8 @@ private:
     void RemarkAll();
     void AnalyseUnitAt(const uint8_t* cells, bool fix);
     void BoxLineReduction(int boxRow, int boxCol);
-    void RemoveCandidates(int index, unsigned mask);
+    void AnalyseLinesSideBySide(bool rows);
+    inline void RemoveCandidates(int index, unsigned mask);
 };
 
 } // namespace ravelo

@@ -28,6 +28,11 @@ inline constexpr std::array<uint16_t, 36> kPairMasks = [] {
     return table;
 }();
 
+// The pair-table index of the mask with bits h > l.
+constexpr size_t PairIndex(int h, int l) {
+    return static_cast<size_t>(h * (h - 1) / 2 + l);
+}
+
 inline int CandidateCount(uint16_t word) {
     return kCandidateCount[word & kAllDigits];
 }
@@ -218,5 +223,96 @@ inline void AnalyseUnit9(uint16_t* w) {
         }
     }
 }
+
+#if defined(__SSE2__)
+// The unit analysis on eight units at once, one per 16-bit lane: w[j] holds word j of every
+// unit. Each lane follows exactly the steps of the nine-word analysis.
+inline void AnalyseUnitLanes(__m128i* w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i digits = _mm_set1_epi16(kAllDigits);
+
+    for (int i = 0; i < 9; ++i) {
+        const __m128i a = w[i];
+        __m128i copies = zero;
+        for (int j = 0; j < 9; ++j) copies = _mm_sub_epi16(copies, _mm_cmpeq_epi16(w[j], a));
+        const __m128i n = LaneCandidateCount(_mm_and_si128(a, digits));
+        const __m128i qualifies =
+            _mm_and_si128(_mm_cmpeq_epi16(copies, n), _mm_cmpgt_epi16(n, one));
+        if (!_mm_movemask_epi8(qualifies)) continue;
+        for (int j = 0; j < 9; ++j) {
+            const __m128i remove = _mm_andnot_si128(_mm_cmpeq_epi16(w[j], a), qualifies);
+            w[j] = _mm_andnot_si128(_mm_and_si128(remove, a), w[j]);
+        }
+    }
+
+    __m128i open[9], candidates[9];
+    __m128i ones = zero, twos = zero, threes = zero;
+    for (int j = 0; j < 9; ++j) {
+        open[j] = _mm_cmpeq_epi16(
+            _mm_and_si128(w[j], _mm_set1_epi16(static_cast<short>(kOriginBits))), zero);
+        candidates[j] = _mm_and_si128(w[j], _mm_and_si128(open[j], digits));
+        threes = _mm_or_si128(threes, _mm_and_si128(twos, candidates[j]));
+        twos = _mm_or_si128(twos, _mm_and_si128(ones, candidates[j]));
+        ones = _mm_or_si128(ones, candidates[j]);
+    }
+    const __m128i singles = _mm_andnot_si128(twos, ones);
+    const __m128i pairs = _mm_andnot_si128(threes, twos);
+
+    // Lanes where each pair is hidden: its two digits have two places each, the same two
+    // words. Places are taken before the singles step changes the words.
+    __m128i hidden[36];
+    int found[36], nFound = 0;
+    __m128i any = _mm_or_si128(pairs, _mm_srli_si128(pairs, 8));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 4));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 2));
+    const unsigned anyPairs = static_cast<unsigned>(_mm_cvtsi128_si32(any)) & kAllDigits;
+    if (kCandidateCount[anyPairs] >= 2) {
+        __m128i places[9];
+        for (unsigned x = anyPairs; x; x &= x - 1) {
+            const int d = std::countr_zero(x);
+            const __m128i bit = _mm_set1_epi16(static_cast<short>(1u << d));
+            __m128i pl = zero;
+            for (int j = 0; j < 9; ++j)
+                pl = _mm_or_si128(
+                    pl, _mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(candidates[j], bit), bit),
+                                      _mm_set1_epi16(static_cast<short>(1 << j))));
+            // Lanes where the digit has not two places get a mark of its own that no place set
+            // and no other digit's mark can equal.
+            places[d] =
+                _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi16(_mm_and_si128(pairs, bit), bit), pl),
+                             _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(pairs, bit), bit),
+                                              _mm_set1_epi16(static_cast<short>(0x8000 | d))));
+        }
+        for (unsigned hi = anyPairs; hi; hi &= hi - 1) {
+            const int h = std::countr_zero(hi);
+            for (unsigned lo = anyPairs & ((1u << h) - 1); lo; lo &= lo - 1) {
+                const int l = std::countr_zero(lo);
+                const __m128i same = _mm_cmpeq_epi16(places[l], places[h]);
+                if (!_mm_movemask_epi8(same)) continue;
+                hidden[nFound] = same;
+                found[nFound++] = static_cast<int>(PairIndex(h, l));
+            }
+        }
+    }
+
+    for (int j = 0; j < 9; ++j) {
+        const __m128i shares =
+            _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(candidates[j], singles), zero), open[j]);
+        w[j] = _mm_or_si128(_mm_and_si128(shares, _mm_and_si128(w[j], singles)),
+                            _mm_andnot_si128(shares, w[j]));
+    }
+
+    for (int k = 0; k < nFound; ++k) {
+        const __m128i p =
+            _mm_set1_epi16(static_cast<short>(kPairMasks[static_cast<size_t>(found[k])]));
+        for (int j = 0; j < 9; ++j) {
+            const __m128i hit =
+                _mm_and_si128(hidden[k], _mm_cmpeq_epi16(_mm_and_si128(w[j], p), p));
+            w[j] = _mm_or_si128(_mm_and_si128(hit, p), _mm_andnot_si128(hit, w[j]));
+        }
+    }
+}
+#endif
 
 } // namespace ravelo
