@@ -1,5 +1,6 @@
 // The main window's frame, the number grid's input and drawing, and the window refresh.
 #include "mainform.h"
+#include "application.h"
 #include "beep.h"
 #include "board/nummatrix.h"
 #include "cellstyle.h"
@@ -55,6 +56,8 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildFrame() {
     setWindowTitle(QStringLiteral("Ravelo（9×9）"));
+    // Task bars that show the icon name show the application title.
+    setWindowIconText(ApplicationTitle());
     setFont(FormFont());
     setFixedSize(ClientWidth, ClientHeight);
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
