@@ -60,7 +60,6 @@ void TMainForm::BuildFrame() {
     setWindowIconText(ApplicationTitle());
     setFont(FormFont());
     setFixedSize(ClientWidth, ClientHeight);
-    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
 
     LeftPanel = new QWidget(this);
     LeftPanel->setGeometry(0, 0, LeftWidth, ClientHeight);
