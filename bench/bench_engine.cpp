@@ -1,8 +1,8 @@
 // The headless analysis run and Check over every puzzle file of the corpus. Each benchmark
 // iteration handles one puzzle (the file's puzzles taken in turn), reusing one board: clear,
 // type the givens, run; the time per iteration is so the mean per puzzle. "Type" measures the
-// clearing and typing alone. The counters median_us (wall clock) and median_cpu_us (the
-// thread's processor time) are medians per puzzle (see below).
+// clearing and typing alone. The counter median_us is the median per puzzle (see below). On a
+// busy machine compare the CPU column (processor time of the mean puzzle) with the wall times.
 #include "board/analysis.h"
 #include "board/puzzleline.h"
 
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,14 +59,6 @@ void Handle(TNumMatrix& board, TAnalysisRun& run, const TPuzzleFile& file, const
     benchmark::DoNotOptimize(board.Cells());
 }
 
-// The calling thread's processor time, which leaves out the time other processes on a busy
-// machine take from it.
-double ThreadCpuMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 double WallMicros() {
     return std::chrono::duration<double, std::micro>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -103,7 +94,6 @@ void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
         if (++next == file->Puzzles.size()) next = 0;
     }
     state.counters["median_us"] = MedianPerPuzzleMicros(*file, command, WallMicros);
-    state.counters["median_cpu_us"] = MedianPerPuzzleMicros(*file, command, ThreadCpuMicros);
 }
 
 const std::vector<TPuzzleFile>& Corpus() {
