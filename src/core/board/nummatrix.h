@@ -27,7 +27,8 @@ public:
     int32_t QuizNumber = 0;
     int32_t SubNumber = 0;
 
-    // The raw cell words. SetCell writes one word as it is (loading a stored quiz, tests).
+    // The raw cell words. SetCell writes one word as it is (loading a stored quiz, tests); it
+    // must be a cell word: bits 9-13 clear, and a fixed word holds exactly one candidate.
     const std::array<uint16_t, 81>& Cells() const { return CellWords; }
     uint16_t Cell(int index) const { return CellWords[static_cast<size_t>(index)]; }
     void SetCell(int index, uint16_t word) { Put(index, word); }
