@@ -2,6 +2,7 @@
 
 #include "board/unitanalysis.h"
 #include "board/units.h"
+#include "files/commafile.h"
 
 #include <algorithm>
 #include <bit>
@@ -83,10 +84,38 @@ void TNumMatrix::EnterDigit(int row, int col, std::string_view text) {
 }
 
 void TNumMatrix::ClearAll() {
+    Names.Clear();
     UndoStack.Clear();
     EntryMode = 0;
     CellWords.fill(0);
     SingleMarks.fill(0);
+}
+
+int TNumMatrix::StoreQuiz() {
+    return StoreRecord({QuizKey(), Cross ? 1 : 0, CellsToText(CellWords), Names.NamesText()});
+}
+
+void TNumMatrix::LoadQuiz(int index) {
+    ClearAll();
+    const TDataInfo record = GetRecord(index);
+    QuizNumber = static_cast<int32_t>(static_cast<uint32_t>(record.Key) >> 4);
+    SubNumber = record.Key & 15;
+    Cross = record.Flag != 0;
+
+    std::array<uint16_t, 81> words{};
+    const auto setCells = [&] {
+        for (int i = 0; i < 81; ++i) Put(i, words[static_cast<size_t>(i)]);
+    };
+    try {
+        TextToCells(record.Text, words);
+    } catch (...) {
+        setCells(); // the cells before the damaged value stay set
+        throw;
+    }
+    setCells();
+    TCommaFile reader;
+    reader.SetLine(record.Data);
+    while (reader.HasMore()) Names.AddEntry(reader.NextString());
 }
 
 void TNumMatrix::Reset() {

@@ -1,5 +1,7 @@
 #pragma once
 #include "board/cellstack.h"
+#include "files/quizlist.h"
+#include "names/namelist.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +16,11 @@ enum class TCellKind : uint8_t { Open = 0, Given = 1, Deduced = 2, Entered = 3 }
 // The 9x9 board of one puzzle: 81 cell words in row-major order (index = row * 9 + col), the
 // cross flag, the entry mode that picks the origin of newly fixed digits, the quiz and sub
 // number, and the two cell stacks it owns (the work stack for scans and the undo stack of
-// snapshots). Carries the deduction steps, the snapshots with undo, and the consistency tests.
+// snapshots) and its named cells. Carries the deduction steps, the snapshots with undo, and the
+// consistency tests. Being a TQuizList, the one board is also the list of quizzes of the open
+// quiz book, and turns the board into a quiz record and back.
 // Rows, columns and digits are kept in range by the callers; nothing here reports errors.
-class TNumMatrix {
+class TNumMatrix : public TQuizList {
 public:
     TNumMatrix();
 
@@ -26,6 +30,7 @@ public:
     TCellStack UndoStack;
     int32_t QuizNumber = 0;
     int32_t SubNumber = 0;
+    TNameList Names;
 
     // The raw cell words. SetCell writes one word as it is (loading a stored quiz, tests); it
     // must be a cell word: bits 9-13 clear, and a fixed word holds exactly one candidate.
@@ -45,6 +50,13 @@ public:
     void EnterDigit(int row, int col, std::string_view text);
     void ClearAll();
     void Reset();
+    // Stores the board as the quiz of its key (added, or replacing the quiz of that key);
+    // returns StoreRecord's index. The board itself is not changed.
+    int StoreQuiz();
+    // Replaces the board by the quiz at index: numbers, cross flag, cells and names. A damaged
+    // cell text throws TConversionError; the cells before the damage are set by then, and no
+    // names are loaded.
+    void LoadQuiz(int index);
     int32_t QuizKey() const { return static_cast<int32_t>(QuizNumber * 16 | SubNumber); }
 
     // Deduction.
