@@ -2,6 +2,7 @@
 // boards, for batch checks and comparisons.
 #include "board/analysis.h"
 #include "board/puzzleline.h"
+#include "bookmode.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@ namespace {
 
 const char* const kHelp =
     R"(Usage: ravelo-analyse [--check] [--cross] [FILE...]
+       ravelo-analyse [--check] --book BOOK [--book BOOK...]
+       ravelo-analyse [--cross] --to-book BOOK [FILE...]
 
 Runs the step-wise analysis (or, with --check, one Check) over every puzzle of the
 FILEs, or of standard input when no FILE is given or a FILE is "-".
@@ -38,11 +41,26 @@ Options:
   --help    show this text
   --        the arguments that follow are FILEs
 
+Quiz books (the program's .npm files):
+  --book BOOK     read BOOK as the program does and analyse each of its quizzes
+                  in key order, as the program loads it; each output line is led
+                  by the quiz's number ("12", or "12-3" with a sub number) and a
+                  blank. Cross mode comes from each quiz. A part of BOOK that
+                  cannot be read is reported (the program's message) and the
+                  quizzes read before it are still analysed.
+  --to-book BOOK  add the puzzles of the FILEs (or of standard input) to BOOK as
+                  new quizzes, numbered from one past the highest quiz number in
+                  BOOK (from 1 in a new book), sub number 0, cross mode with
+                  --cross; then write BOOK. A missing BOOK is created. Nothing is
+                  written when BOOK cannot be read whole or when a quiz number
+                  would pass 999.
+
 A malformed line is reported on standard error with its file and line number and
 is skipped; the other lines are still processed.
 
-Exit status: 0 all lines were read, 1 some line was malformed, 2 a FILE could not
-be read or the options were wrong.
+Exit status: 0 all lines were read, 1 some line or quiz was malformed, 2 a FILE or
+BOOK could not be read or written, a BOOK would pass quiz 999, or the options were
+wrong.
 )";
 
 struct TOptions {
@@ -91,12 +109,23 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     TOptions options;
     std::vector<std::string> files;
+    std::vector<std::string> books;
+    std::string toBook;
     bool onlyFiles = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-')
             files.push_back(arg);
-        else if (arg == "--")
+        else if (arg == "--book" || arg == "--to-book") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::cerr << "ravelo-analyse: " << arg << " needs a BOOK file\n";
+                return 2;
+            }
+            if (arg == "--book")
+                books.push_back(argv[++i]);
+            else
+                toBook = argv[++i];
+        } else if (arg == "--")
             onlyFiles = true;
         else if (arg == "--check")
             options.Check = true;
@@ -111,7 +140,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!toBook.empty() && !books.empty()) {
+        std::cerr << "ravelo-analyse: --book and --to-book cannot be used together\n";
+        return 2;
+    }
+    if (!books.empty() && !files.empty()) {
+        std::cerr << "ravelo-analyse: --book takes no puzzle FILEs\n";
+        return 2;
+    }
     if (files.empty()) files.push_back("-");
+    if (!toBook.empty()) return ImportToBook(toBook, files, options.Cross);
+    if (!books.empty()) return AnalyseBooks(books, options.Check);
 
     int status = 0;
     std::string out;

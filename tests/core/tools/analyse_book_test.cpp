@@ -1,0 +1,142 @@
+// ravelo-analyse with quiz books: importing puzzles into a book and analysing a book as the
+// program reads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Quote(const std::string& s) {
+    std::string quoted = "'";
+    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class AnalyseBook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ravelo-book-tool-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(tmpl));
+        Dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    struct TResult {
+        int Status = -1;
+        std::string Out, Err;
+    };
+    TResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+        std::ofstream(Dir / "in", std::ios::binary) << input;
+        std::string command = Quote(std::string(RAVELO_BIN_DIR) + "/ravelo-analyse");
+        for (const std::string& a : args) command += " " + Quote(a);
+        command += " <" + Quote((Dir / "in").string()) + " >" + Quote((Dir / "out").string()) +
+                   " 2>" + Quote((Dir / "err").string());
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(Dir / "out"),
+                ReadFile(Dir / "err")};
+    }
+    std::string Book(const char* name = "b.npm") const { return (Dir / name).string(); }
+
+    fs::path Dir;
+};
+
+const std::string Solved =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+} // namespace
+
+TEST_F(AnalyseBook, ImportAndAnalyseGiveTheExpectedRunWithQuizNumbers) {
+    const std::string puzzles = std::string(RAVELO_PUZZLES_DIR) + "/hard.txt";
+    const std::vector<std::string> expected =
+        Lines(ReadFile(std::string(RAVELO_PUZZLES_DIR) + "/expected/hard.run.txt"));
+    ASSERT_FALSE(expected.empty());
+
+    const TResult import = Run({"--to-book", Book(), puzzles});
+    ASSERT_EQ(0, import.Status) << import.Err;
+    const TResult analysed = Run({"--book", Book()});
+    ASSERT_EQ(0, analysed.Status) << analysed.Err;
+    const std::vector<std::string> got = Lines(analysed.Out);
+    ASSERT_EQ(expected.size(), got.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(std::to_string(i + 1) + " " + expected[i], got[i]) << "quiz " << i + 1;
+}
+
+TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
+    std::ofstream(Book(), std::ios::binary) << "32,0,,,\r\n17,0,,,\r\n";
+    const std::string input = Solved + "\nnot a puzzle\n" + Solved + "\n";
+    const TResult r = Run({"--to-book", Book(), "--cross", "-"}, input);
+    EXPECT_EQ(1, r.Status);
+    EXPECT_NE(std::string::npos, r.Err.find("standard input:2:")) << r.Err;
+    const std::vector<std::string> lines = Lines(ReadFile(Book()));
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_TRUE(lines[2].starts_with("48,1,\"")) << lines[2]; // quiz 3, cross
+    EXPECT_TRUE(lines[3].starts_with("64,1,\"")) << lines[3];
+
+    const TResult book = Run({"--check", "--book", Book()});
+    EXPECT_EQ(0, book.Status) << book.Err;
+    const std::vector<std::string> out = Lines(book.Out);
+    ASSERT_EQ(4u, out.size());
+    EXPECT_TRUE(out[0].starts_with("1-1 ")) << out[0];
+    EXPECT_TRUE(out[1].starts_with("2 ")) << out[1];
+    EXPECT_TRUE(out[3].ends_with(" 81 open")) << out[3]; // its diagonals clash in cross mode
+}
+
+TEST_F(AnalyseBook, ImportStopsBeforeWritingWhenItWouldPassQuiz999) {
+    const std::string before = "15968,0,,,\r\n"; // quiz 998
+    std::ofstream(Book(), std::ios::binary) << before;
+    const TResult r = Run({"--to-book", Book()}, Solved + "\n" + Solved + "\n");
+    EXPECT_EQ(2, r.Status);
+    EXPECT_NE(std::string::npos, r.Err.find("999")) << r.Err;
+    EXPECT_EQ(before, ReadFile(Book()));
+}
+
+TEST_F(AnalyseBook, ADamagedBookIsReportedAndWhatWasReadIsAnalysed) {
+    const std::string good = "16,0,\"33024,\",,\r\n";
+    std::ofstream(Book(), std::ios::binary) << good << "x1,0,,,\r\n32,0,,,\r\n";
+    const TResult r = Run({"--book", Book()});
+    EXPECT_NE(0, r.Status);
+    EXPECT_EQ(1u, Lines(r.Out).size());
+    EXPECT_TRUE(r.Out.starts_with("1 ")) << r.Out;
+    EXPECT_EQ(
+        (std::vector<std::string>{"データが読込めません!", Book(), "'x1' は整数ではありません"}),
+        Lines(r.Err));
+
+    // Importing into it would lose the unread quizzes: the book is left alone.
+    const std::string bytes = ReadFile(Book());
+    const TResult import = Run({"--to-book", Book()}, Solved + "\n");
+    EXPECT_EQ(2, import.Status);
+    EXPECT_EQ(bytes, ReadFile(Book()));
+}
+
+TEST_F(AnalyseBook, MissingBookAndHelp) {
+    const TResult r = Run({"--book", Book("none.npm")});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_NE(std::string::npos, r.Err.find("none.npm")) << r.Err;
+    EXPECT_FALSE(fs::exists(Book("none.npm")));
+
+    const TResult help = Run({"--help"});
+    EXPECT_NE(std::string::npos, help.Out.find("--book BOOK"));
+    EXPECT_NE(std::string::npos, help.Out.find("--to-book BOOK"));
+}
