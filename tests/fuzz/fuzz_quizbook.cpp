@@ -1,10 +1,10 @@
-// Reads arbitrary bytes as a quiz book file, loads every quiz it holds, then writes the book
-// and reads it back: nothing may crash, and the keys must survive the round trip.
+// Reads arbitrary bytes as a quiz book file into a board, loads every quiz it holds, then
+// writes the book and reads it back: nothing may crash, and the keys must survive the round trip.
+#include "board/nummatrix.h"
 #include "files/commafile.h"
 #include "files/quizlist.h"
-#include "names/namelist.h"
 
-#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,25 +71,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     TNoMessages quiet;
-    TQuizList book;
+    TNumMatrix book; // the board is the quiz list, as in the program
     book.MessageSink = &quiet;
     book.OpenBook(in);
 
     for (int i = 0; i < book.Count(); ++i) {
-        const TDataInfo r = book.GetRecord(i);
-        if (r.Key < 0 || r.Key > MaxQuizKey) std::abort();
-        std::array<uint16_t, 81> cells{};
-        TNameList names;
+        if (book.GetRecord(i).Key < 0 || book.GetRecord(i).Key > MaxQuizKey) std::abort();
         try {
-            TextToCells(r.Text, cells);
-            TCommaFile reader;
-            reader.SetLine(r.Data);
-            while (reader.HasMore()) names.AddEntry(reader.NextString());
+            book.LoadQuiz(i);
         } catch (const TConversionError&) {
         }
-        for (int k = 0; k < names.Count(); ++k)
-            if (names.Items(k).Row > 8 || names.Items(k).Col > 8) std::abort();
+        if (book.QuizKey() != book.GetRecord(i).Key) std::abort();
+        for (int k = 0; k < 81; ++k) {
+            const uint16_t w = book.Cell(k);
+            const unsigned digits = w & 0x1FF;
+            if ((w & 0x3E00) != 0 || ((w & 0xC000) != 0 && std::popcount(digits) != 1))
+                std::abort(); // no word the board's scans could trip over
+        }
+        for (int k = 0; k < book.Names.Count(); ++k)
+            if (book.Names.Items(k).Row > 8 || book.Names.Items(k).Col > 8) std::abort();
     }
+    // The board's scans over whatever was loaded last.
+    book.Recalculate();
+    book.BoardConsistent();
 
     book.Path = out;
     book.WriteBook();
