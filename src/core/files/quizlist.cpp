@@ -25,6 +25,14 @@ bool IsCellWord(uint16_t v) {
     return (v & 0xC000) == 0 || (digits != 0 && (digits & (digits - 1)) == 0);
 }
 
+std::string NotAKeyMessage(int32_t key) {
+    std::string text(1, '\'');
+    text += std::to_string(key);
+    text += '\'';
+    text += Sjis(" は問題番号のキーではありません");
+    return text;
+}
+
 // The path for a message: the catalogue's names are CP932, so this normally converts.
 std::string PathForMessage(const std::string& path) {
     try {
@@ -144,7 +152,10 @@ TDataInfo ReadQuizLine(std::string_view line) {
 std::string QuizKeyText(int32_t key) {
     const auto k = static_cast<uint32_t>(key);
     std::string text = std::to_string(k >> 4);
-    if ((k & 15) != 0) text += "-" + std::to_string(k & 15);
+    if ((k & 15) != 0) {
+        text += '-';
+        text += std::to_string(k & 15);
+    }
     return text;
 }
 
@@ -246,8 +257,7 @@ void TQuizList::OpenBook(const std::string& path) {
             // The program files quizzes 0 to 999-15 only; another key would give a quiz number
             // that no control can show and that no key arithmetic expects.
             if (record.Key < 0 || record.Key > MaxQuizKey) {
-                failure = "'" + std::to_string(record.Key) + "'" +
-                          Sjis(" は問題番号のキーではありません");
+                failure = NotAKeyMessage(record.Key);
                 break;
             }
             Records.push_back(std::move(record));
