@@ -176,13 +176,23 @@ int32_t TStringCSV::FieldIntegerAfterColon(std::size_t index) const {
     return ParseSigned(std::string_view(item).substr(colon + 1));
 }
 
+namespace {
+
+// "$" and all but the first byte; built in place, as GCC 12 misreads "$" + std::string at -O3.
+std::string HexText(const std::string& item) {
+    std::string text(1, '$');
+    text.append(item, 1);
+    return text;
+}
+
+} // namespace
+
 int32_t TStringCSV::FieldId(std::size_t index) const {
     const std::string& item = FItems.at(index);
     if (item.empty()) return 0;
     int32_t value = 0;
-    const bool ok = item[0] >= '0' && item[0] <= '9'
-                        ? TryTextToInteger(item, value)
-                        : TryTextToInteger("$" + item.substr(1), value);
+    const bool ok = item[0] >= '0' && item[0] <= '9' ? TryTextToInteger(item, value)
+                                                     : TryTextToInteger(HexText(item), value);
     if (!ok) throw TNotIntegerError(item);
     return value;
 }
