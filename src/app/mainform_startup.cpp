@@ -23,6 +23,7 @@ void TMainForm::FormCreate() {
     ApplyToWindow(Settings, *this);
     CheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
+    FBoard->MessageSink = &Messages();
     // A failure shows later, in the file operations that need the folder.
     QDir().mkpath(FPaths.QuizFolder);
     CrossCheck->setChecked(FBoard->Cross);
