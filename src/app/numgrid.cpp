@@ -1,5 +1,6 @@
 #include "numgrid.h"
 #include "cellstyle.h"
+#include "sunkenedge.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -67,18 +68,7 @@ void TNumGrid::paintEvent(QPaintEvent* event) {
     const QRect all = rect();
     // The sunken frame, then the lines: the cells are painted over the line colour.
     p.fillRect(all.adjusted(2, 2, -2, -2), LineColour);
-    p.setPen(FrameDark);
-    p.drawLine(0, 0, all.width() - 1, 0);
-    p.drawLine(0, 0, 0, all.height() - 1);
-    p.setPen(FrameLight);
-    p.drawLine(0, all.height() - 1, all.width() - 1, all.height() - 1);
-    p.drawLine(all.width() - 1, 0, all.width() - 1, all.height() - 1);
-    p.setPen(FrameDarker);
-    p.drawLine(1, 1, all.width() - 2, 1);
-    p.drawLine(1, 1, 1, all.height() - 2);
-    p.setPen(FrameLighter);
-    p.drawLine(1, all.height() - 2, all.width() - 2, all.height() - 2);
-    p.drawLine(all.width() - 2, 1, all.width() - 2, all.height() - 2);
+    DrawSunkenEdge(p, all, FrameDark, FrameLight, FrameDarker, FrameLighter);
 
     const bool focused = hasFocus() && !PaintUnfocused;
     for (int row = 0; row < 9; ++row) {

@@ -1,6 +1,7 @@
 #include "selectgrid.h"
 
 #include "selectgridgeometry.h"
+#include "sunkenedge.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -254,21 +255,9 @@ void TSelectGrid::paintEvent(QPaintEvent*) {
     const QRect all = rect();
     if (FBorderStyle == TBorderStyle::bsSingle) {
         if (FCtl3D) {
-            // Sunken edge: two pixels, darker inside.
-            const QRect outer = all.adjusted(0, 0, -1, -1);
-            const QRect inner = all.adjusted(1, 1, -2, -2);
-            painter.setPen(SystemColor(this, QPalette::Dark));
-            painter.drawPolyline(
-                QList<QPoint>{outer.bottomLeft(), outer.topLeft(), outer.topRight()});
-            painter.setPen(SystemColor(this, QPalette::Light));
-            painter.drawPolyline(
-                QList<QPoint>{outer.topRight(), outer.bottomRight(), outer.bottomLeft()});
-            painter.setPen(SystemColor(this, QPalette::Shadow));
-            painter.drawPolyline(
-                QList<QPoint>{inner.bottomLeft(), inner.topLeft(), inner.topRight()});
-            painter.setPen(SystemColor(this, QPalette::Button));
-            painter.drawPolyline(
-                QList<QPoint>{inner.topRight(), inner.bottomRight(), inner.bottomLeft()});
+            DrawSunkenEdge(painter, all, SystemColor(this, QPalette::Dark),
+                           SystemColor(this, QPalette::Light), SystemColor(this, QPalette::Shadow),
+                           SystemColor(this, QPalette::Button));
         } else {
             painter.setPen(SystemColor(this, QPalette::Shadow));
             painter.drawRect(all.adjusted(0, 0, -1, -1));
