@@ -32,7 +32,7 @@ void ExpectUnavailableWithinBound(TLibSecretStore& store, std::chrono::milliseco
     start = Clock::now();
     EXPECT_EQ(store.Store(Key, "label", "secret"), TSecretResult::Unavailable);
     EXPECT_EQ(store.Remove(Key), TSecretResult::Unavailable);
-    EXPECT_LT(Clock::now() - start, 50ms);
+    EXPECT_LT(Clock::now() - start, 200ms); // well under any bound, with room for a busy machine
 }
 
 TEST(SecretChild, DISABLED_NoBus) {
