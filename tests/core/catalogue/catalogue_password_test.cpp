@@ -17,8 +17,9 @@ protected:
 };
 
 TEST_F(TCataloguePasswordTest, AnOldCataloguesPasswordMovesToTheStoreAtTheNextSave) {
-    Put(CataloguePath(), "N00000100,0,Puzzles,http://p.example,me,\"old secret\",me@p.example\r\n"
-                         "N00000101,0,Kept,,,,\r\n");
+    WriteFile(CataloguePath(),
+              "N00000100,0,Puzzles,http://p.example,me,\"old secret\",me@p.example\r\n"
+              "N00000101,0,Kept,,,,\r\n");
     Store.Secrets[Key(257)] = "kept";
     Catalogue.LoadCatalogue(CataloguePath());
     EXPECT_EQ(Catalogue.Sites().FindSite(256)->Password, "old secret");
@@ -29,8 +30,8 @@ TEST_F(TCataloguePasswordTest, AnOldCataloguesPasswordMovesToTheStoreAtTheNextSa
               "N00000100,0,Puzzles,http://p.example,me,\"old secret\",me@p.example");
 
     Catalogue.SaveCatalogue();
-    EXPECT_EQ(Slurp(CataloguePath()), "N00000100,0,Puzzles,http://p.example,me,,me@p.example\r\n"
-                                      "N00000101,0,Kept,,,,\r\n");
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,Puzzles,http://p.example,me,,me@p.example\r\n"
+                                         "N00000101,0,Kept,,,,\r\n");
     EXPECT_EQ(Store.Secrets[Key(256)], "old secret");
     EXPECT_THAT(Store.Ops("store"), ElementsAre("256")) << "257 already holds its password";
 
@@ -85,7 +86,7 @@ TEST_F(TCataloguePasswordTest, TwoCataloguesUseTheirOwnKeysForTheSameSiteId) {
     Load("N00000100,0,A,,,x,\r\n");
     Catalogue.SaveCatalogue();
     const std::filesystem::path other = Folder / "copy.def";
-    Put(other, "N00000100,0,A,,,y,\r\n");
+    WriteFile(other, "N00000100,0,A,,,y,\r\n");
     TDataList second(&Store, &Sink);
     second.LoadCatalogue(other.string());
     second.SaveCatalogue();
@@ -107,19 +108,19 @@ TEST_F(TCataloguePasswordTest, WithoutAStorePasswordsLastTheSessionAndTheUserIsT
     Catalogue.Sites().FindSite(256)->Password = "typed";
     Catalogue.Dirty = true;
     Catalogue.SaveCatalogue();
-    EXPECT_EQ(Slurp(CataloguePath()), "N00000100,0,A,,,,\r\n"
-                                      "N00000101,0,B,,,,\r\n"
-                                      "N00000102,0,Old,,,,\r\n");
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,,\r\n"
+                                         "N00000101,0,B,,,,\r\n"
+                                         "N00000102,0,Old,,,,\r\n");
     EXPECT_EQ(Catalogue.Sites().FindSite(256)->Password, "typed") << "still there to be typed";
     EXPECT_EQ(Sink.Messages.size(), 1u);
 }
 
 TEST_F(TCataloguePasswordTest, WithoutAnyStoreGivenPasswordsStayInMemoryOnly) {
     TDataList memoryOnly;
-    Put(CataloguePath(), "N00000100,0,A,,,secret,\r\n");
+    WriteFile(CataloguePath(), "N00000100,0,A,,,secret,\r\n");
     memoryOnly.LoadCatalogue(CataloguePath());
     memoryOnly.SaveCatalogue();
-    EXPECT_EQ(Slurp(CataloguePath()), "N00000100,0,A,,,,\r\n");
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,,\r\n");
     memoryOnly.LoadCatalogue(CataloguePath());
     EXPECT_EQ(memoryOnly.Sites().Items(0)->Password, "secret") << "kept for the session";
 }

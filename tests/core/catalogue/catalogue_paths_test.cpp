@@ -14,8 +14,8 @@ TEST_F(TCatalogueTest, BookNamesThatAreNoPlainFileNamesNeverTouchTheDisk) {
     const std::filesystem::path nested = Folder / "a";
     std::filesystem::create_directory(nested);
     std::filesystem::create_directory(Folder / "empty.npm");
-    Put(sentinel, "outside");
-    Put(nested / "b.npm", "below");
+    WriteFile(sentinel, "outside");
+    WriteFile(nested / "b.npm", "below");
     const std::string absolute = sentinel.string();
     Load("N00000100,0,A,,,,\r\n"
          "N00000101,0,B,,,,\r\n"
@@ -43,8 +43,8 @@ TEST_F(TCatalogueTest, BookNamesThatAreNoPlainFileNamesNeverTouchTheDisk) {
     EXPECT_TRUE(Catalogue.DeleteBook(Catalogue.Items(0)));
     EXPECT_TRUE(Catalogue.DeleteBook(Catalogue.Items(0)));
     EXPECT_EQ(Catalogue.Count(), 0u) << "the records go";
-    EXPECT_EQ(Slurp(sentinel), "outside");
-    EXPECT_EQ(Slurp(nested / "b.npm"), "below");
+    EXPECT_EQ(ReadFile(sentinel), "outside");
+    EXPECT_EQ(ReadFile(nested / "b.npm"), "below");
     EXPECT_TRUE(std::filesystem::is_directory(Folder));
     EXPECT_TRUE(std::filesystem::is_directory(Folder / "empty.npm"));
 }
@@ -52,7 +52,7 @@ TEST_F(TCatalogueTest, BookNamesThatAreNoPlainFileNamesNeverTouchTheDisk) {
 TEST_F(TCatalogueTest, AShiftJisFileNameIsUtf8OnDisk) {
     const std::string name = Sjis("パズル-週刊.npm");
     const std::filesystem::path onDisk = Folder / "パズル-週刊.npm";
-    Put(onDisk, "x");
+    WriteFile(onDisk, "x");
     Catalogue.StoreBook({256, 0, Sjis("週刊"), name});
     EXPECT_TRUE(IsPlainFileName(name));
     EXPECT_EQ(Catalogue.BookPath(0), onDisk.string());

@@ -40,13 +40,13 @@ TEST_F(TCatalogueTest, WritesSitesThenBooksInTheirOrderAndReadsThemBack) {
     Catalogue.SaveCatalogue();
     EXPECT_FALSE(Catalogue.Dirty);
 
-    EXPECT_EQ(Slurp(CataloguePath()), "N00000101,0,Puzzles,,,,\r\n"
-                                      "N00000102,0,\"My Site\",\"https://example.org/a,b\",me,,"
-                                      "me@example.org\r\n"
-                                      "N00000100,256,Child,,,,\r\n"
-                                      "D:256,7,\"My Book\",\r\n"
-                                      "D:257,0,Daily,Puzzles-Daily.npm\r\n"
-                                      "D:257,0,Weekly,Puzzles-Weekly.npm\r\n");
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000101,0,Puzzles,,,,\r\n"
+                                         "N00000102,0,\"My Site\",\"https://example.org/a,b\",me,,"
+                                         "me@example.org\r\n"
+                                         "N00000100,256,Child,,,,\r\n"
+                                         "D:256,7,\"My Book\",\r\n"
+                                         "D:257,0,Daily,Puzzles-Daily.npm\r\n"
+                                         "D:257,0,Weekly,Puzzles-Weekly.npm\r\n");
 
     TDataList again(&Store, &Sink);
     again.LoadCatalogue(CataloguePath());
@@ -121,7 +121,7 @@ TEST_F(TCatalogueTest, SelectSiteListsItsBooksSortedAsReadThenAddedInOrder) {
 
 TEST_F(TCatalogueTest, DeletingASiteTakesItsChildSitesAndAllTheirBookFiles) {
     for (const char* name : {"A-Weekly.npm", "C-Daily.npm", "B-Weekly.npm"})
-        Put(Folder / name, "1,0,x,y,\r\n");
+        WriteFile(Folder / name, "1,0,x,y,\r\n");
     Load("N00000100,0,A,,,,\r\n"
          "N00000101,0,B,,,,\r\n"
          "N0000012C,256,C,,,,\r\n"    // 300, below 256
@@ -153,7 +153,7 @@ TEST_F(TCatalogueTest, DeletingASiteTakesItsChildSitesAndAllTheirBookFiles) {
 }
 
 TEST_F(TCatalogueTest, DeleteBookRemovesItsFileAndRefusesARecordNotInTheCatalogue) {
-    Put(Folder / "P-W.npm", "x");
+    WriteFile(Folder / "P-W.npm", "x");
     Catalogue.StoreBook({256, 0, "W", "P-W.npm"});
     Catalogue.StoreBook({256, 0, "V", "P-V.npm"}); // no file: the record goes all the same
     Catalogue.Dirty = false;
@@ -177,7 +177,7 @@ TEST_F(TCatalogueTest, AnUnchangedEmptyCatalogueWritesNothingAChangedOneAnEmptyF
     Catalogue.DeleteCurrentSite();
     Catalogue.SaveCatalogue();
     ASSERT_TRUE(std::filesystem::exists(CataloguePath()));
-    EXPECT_EQ(Slurp(CataloguePath()), "");
+    EXPECT_EQ(ReadFile(CataloguePath()), "");
     EXPECT_THAT(Sink.Messages, IsEmpty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(TCatalogueTest, AFailedReadReportsAndKeepsWhatWasReadUnchangedAndUnsorted
 
 TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAlone) {
     Load("N00000100,0,Old,,,,\r\n");
-    const std::string before = Slurp(CataloguePath());
+    const std::string before = ReadFile(CataloguePath());
     Catalogue.Sites().Items(0)->Password = "secret";
     Catalogue.Sites().NewSite(0, "New");
     Catalogue.CataloguePath = (Root / "missing" / "ravelo.def").string();
@@ -216,7 +216,7 @@ TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAl
     EXPECT_TRUE(Sink.Messages[0].second.starts_with(Sjis("データが書込めません!") + "\n"));
     EXPECT_FALSE(Catalogue.Dirty);
     EXPECT_THAT(Store.Calls, IsEmpty());
-    EXPECT_EQ(Slurp(CataloguePath()), before);
+    EXPECT_EQ(ReadFile(CataloguePath()), before);
     Catalogue.SaveCatalogue(); // not retried
     EXPECT_EQ(Sink.Messages.size(), 1u);
 }

@@ -2,14 +2,14 @@
 #include "files/datalist.h"
 #include "files/messages.h"
 #include "files/secretstore.h"
+#include "recordingsink.h"
+#include "scratchdir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,40 +59,18 @@ public:
     bool Unreachable = false;
 };
 
-class TRecordingSink : public TMessageSink {
-public:
-    void ShowMessage(TMessageKind kind, const std::string& text) override {
-        Messages.push_back({kind, text});
-    }
-    std::vector<std::pair<TMessageKind, std::string>> Messages;
-};
-
 // A fresh quiz folder per test, inside a scratch folder that also holds files "outside" it.
 class TCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ravelo-catalogue-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl));
-        Root = tmpl;
-        Folder = Root / "QA";
         std::filesystem::create_directory(Folder);
         Catalogue.BookFolder = Folder.string() + "/";
     }
-    void TearDown() override { std::filesystem::remove_all(Root); }
 
     std::string CataloguePath() const { return (Folder / "ravelo.def").string(); }
-    static void Put(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Slurp(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // Writes the lines (joined by CR LF) as the catalogue file and loads it.
     void Load(const std::string& text) {
-        Put(CataloguePath(), text);
+        WriteFile(CataloguePath(), text);
         Catalogue.LoadCatalogue(CataloguePath());
     }
     std::vector<std::string> SiteIds() const {
@@ -111,7 +89,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path Root, Folder;
+    TScratchDir Scratch{"ravelo-catalogue"};
+    const std::filesystem::path Root = Scratch.Path(), Folder = Root / "QA";
     TRecordingSecretStore Store;
     TRecordingSink Sink;
     TDataList Catalogue{&Store, &Sink};

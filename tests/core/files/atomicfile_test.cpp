@@ -5,54 +5,54 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "filetestdir.h"
+#include "scratchdir.h"
 
 using namespace ravelo;
 
-using AtomicFile = TFileTestDir;
+using AtomicFile = TScratchTest;
 
 TEST_F(AtomicFile, WritesANewFileAndReplacesAnOldOne) {
-    const std::string path = PathOf("book.npm");
+    const std::string path = Dir.File("book.npm");
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(path, "first\r\n", error)) << error;
-    EXPECT_EQ("first\r\n", Slurp(path));
+    EXPECT_EQ("first\r\n", ReadFile(path));
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(WriteFileAtomically(path, std::string("two\0x", 5), error)) << error;
-    EXPECT_EQ(std::string("two\0x", 5), Slurp(path));
+    EXPECT_EQ(std::string("two\0x", 5), ReadFile(path));
     struct stat st {};
     ASSERT_EQ(0, ::stat(path.c_str(), &st));
     EXPECT_EQ(0640u, st.st_mode & 07777); // a replaced file keeps its permissions
-    EXPECT_EQ(1u, EntryCount());
+    EXPECT_EQ(1u, Dir.EntryCount());
 }
 
 TEST_F(AtomicFile, WritesThroughASymbolicLink) {
-    const std::string real = PathOf("real.ini"), link = PathOf("link.ini");
-    Put(real, "old");
+    const std::string real = Dir.File("real.ini"), link = Dir.File("link.ini");
+    WriteFile(real, "old");
     std::filesystem::create_symlink(real, link);
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(link, "new", error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ("new", Slurp(real));
+    EXPECT_EQ("new", ReadFile(real));
 }
 
 TEST_F(AtomicFile, FailuresLeaveEverythingAsItWas) {
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(PathOf("no/such/folder.def"), "x", error));
+    EXPECT_FALSE(WriteFileAtomically(Dir.File("no/such/folder.def"), "x", error));
     EXPECT_EQ(SystemMessage(ENOENT), error);
 
-    const std::string folder = PathOf("taken");
+    const std::string folder = Dir.File("taken");
     std::filesystem::create_directory(folder);
     error.clear();
     EXPECT_FALSE(WriteFileAtomically(folder, "x", error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(1u, EntryCount());
+    EXPECT_EQ(1u, Dir.EntryCount());
 }
 
 TEST_F(AtomicFile, AWriteThatFailsHalfwayKeepsTheOldFile) {
-    const std::string path = PathOf("ravelo.ini");
+    const std::string path = Dir.File("ravelo.ini");
     const std::string old = "OLD=1\r\n" + std::string(100, 'o');
-    Put(path, old);
+    WriteFile(path, old);
     // A file-size limit makes the write itself fail, even for root.
     struct rlimit saved {};
     ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
@@ -66,20 +66,20 @@ TEST_F(AtomicFile, AWriteThatFailsHalfwayKeepsTheOldFile) {
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(ok);
     EXPECT_EQ(SystemMessage(EFBIG), error);
-    EXPECT_EQ(old, Slurp(path));
-    EXPECT_EQ(1u, EntryCount());
+    EXPECT_EQ(old, ReadFile(path));
+    EXPECT_EQ(1u, Dir.EntryCount());
 }
 
 TEST_F(AtomicFile, ReadingTellsMissingFromUnreadable) {
     std::string content = "stale", error;
-    EXPECT_EQ(TReadResult::Missing, ReadWholeFile(PathOf("none"), content, error));
+    EXPECT_EQ(TReadResult::Missing, ReadWholeFile(Dir.File("none"), content, error));
     EXPECT_EQ("", content);
     EXPECT_EQ(SystemMessage(ENOENT), error);
-    EXPECT_EQ(TReadResult::Failed, ReadWholeFile(Dir.string(), content, error));
+    EXPECT_EQ(TReadResult::Failed, ReadWholeFile(Dir.Path().string(), content, error));
     EXPECT_EQ(SystemMessage(EISDIR), error);
     const std::string big(100000, '\x82');
-    Put(PathOf("big"), big);
-    EXPECT_EQ(TReadResult::Ok, ReadWholeFile(PathOf("big"), content, error));
+    WriteFile(Dir.File("big"), big);
+    EXPECT_EQ(TReadResult::Ok, ReadWholeFile(Dir.File("big"), content, error));
     EXPECT_EQ(big, content);
 }
 

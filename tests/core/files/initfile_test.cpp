@@ -1,15 +1,15 @@
 #include "files/initfile.h"
 
-#include "filetestdir.h"
+#include "scratchdir.h"
 
 using namespace ravelo;
 using namespace std::string_literals;
 
-using InitFile = TFileTestDir;
+using InitFile = TScratchTest;
 
 TEST_F(InitFile, ReadsLinesEndingInAnyWayAndStopsAtNul) {
-    const std::string path = PathOf("a.ini");
-    Put(path, "lastqnum=7\rLogDir=\nOTHER\r\nLASTQNUM=9\r\n\0NUMFONT=x\r\n"s);
+    const std::string path = Dir.File("a.ini");
+    WriteFile(path, "lastqnum=7\rLogDir=\nOTHER\r\nLASTQNUM=9\r\n\0NUMFONT=x\r\n"s);
     TInitFile f(path);
     EXPECT_EQ((std::vector<std::string>{"lastqnum=7", "LogDir=", "OTHER", "LASTQNUM=9"}),
               f.Lines());
@@ -21,8 +21,9 @@ TEST_F(InitFile, ReadsLinesEndingInAnyWayAndStopsAtNul) {
 }
 
 TEST_F(InitFile, WritesReplaceTheFirstMatchAndSaveSortedWithCrLf) {
-    const std::string path = PathOf("b.ini");
-    Put(path, "zeta=1\nwindowinfo=old\nWINDOWINFO=second\nalpha\n=odd\n\nlogdir=a\nLOGDIR=b\n");
+    const std::string path = Dir.File("b.ini");
+    WriteFile(path,
+              "zeta=1\nwindowinfo=old\nWINDOWINFO=second\nalpha\n=odd\n\nlogdir=a\nLOGDIR=b\n");
     {
         TInitFile f(path);
         f.WriteString("WINDOWINFO", "0,1,2,3,4");
@@ -37,29 +38,29 @@ TEST_F(InitFile, WritesReplaceTheFirstMatchAndSaveSortedWithCrLf) {
     }
     // The second WINDOWINFO line went with the write: sorted first, it would have been read.
     EXPECT_EQ("\r\n=odd\r\nalpha\r\nBeta=b=c\r\nLASTQNUM=-1\r\nWINDOWINFO=0,1,2,3,4\r\n",
-              Slurp(path));
+              ReadFile(path));
 }
 
 TEST_F(InitFile, NothingStoredNothingWritten) {
-    const std::string path = PathOf("c.ini");
-    Put(path, "A=1\n");
+    const std::string path = Dir.File("c.ini");
+    WriteFile(path, "A=1\n");
     {
         TInitFile f(path);
         f.ReadInteger("A", 0);
     }
-    EXPECT_EQ("A=1\n", Slurp(path));
+    EXPECT_EQ("A=1\n", ReadFile(path));
     {
         TInitFile none("");
         none.WriteString("A", "1");
         std::string error;
         EXPECT_TRUE(none.Flush(error));
     }
-    EXPECT_EQ(1u, EntryCount());
+    EXPECT_EQ(1u, Dir.EntryCount());
 }
 
 TEST_F(InitFile, IntegersFallBackToTheDefault) {
-    const std::string path = PathOf("d.ini");
-    Put(path, "HEX=$80000008\nOX=0x1F\nBAD=12a\nEMPTY=\nBIG=2147483648\nNEG= -3\n");
+    const std::string path = Dir.File("d.ini");
+    WriteFile(path, "HEX=$80000008\nOX=0x1F\nBAD=12a\nEMPTY=\nBIG=2147483648\nNEG= -3\n");
     TInitFile f(path);
     EXPECT_EQ(static_cast<int32_t>(0x80000008u), f.ReadInteger("HEX", 0));
     EXPECT_EQ(31, f.ReadInteger("OX", 0));

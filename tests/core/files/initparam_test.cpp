@@ -3,15 +3,15 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "filetestdir.h"
+#include "scratchdir.h"
 
 using namespace ravelo;
 using namespace std::string_literals;
 
-using InitParam = TFileTestDir;
+using InitParam = TScratchTest;
 
 TEST_F(InitParam, FirstRunWritesTheDefaultsSorted) {
-    const std::string path = PathOf("ravelo.ini");
+    const std::string path = Dir.File("ravelo.ini");
     {
         TInitParam p;
         p.Load(path);
@@ -26,13 +26,13 @@ TEST_F(InitParam, FirstRunWritesTheDefaultsSorted) {
               "LASTQNUM=0\r\n"
               "NUMFONT=Arial,128,$80000008,1,16,0\r\n"
               "WINDOWINFO=0,0,0,0,0\r\n",
-              Slurp(path));
+              ReadFile(path));
 }
 
 TEST_F(InitParam, LoadsHandWrittenLinesAndKeepsUnknownOnes) {
-    const std::string path = PathOf("ravelo.ini");
-    Put(path, "windowinfo=2,10,10,800,600\r\nlogdir= C:\\log \r\nMYKEY=kept\r\n"
-              "lastqnum=3\r\nnumfont=\r\nFIXEFONT=Courier,0,$FF,2,10,2\r\n");
+    const std::string path = Dir.File("ravelo.ini");
+    WriteFile(path, "windowinfo=2,10,10,800,600\r\nlogdir= C:\\log \r\nMYKEY=kept\r\n"
+                    "lastqnum=3\r\nnumfont=\r\nFIXEFONT=Courier,0,$FF,2,10,2\r\n");
     {
         TInitParam p;
         p.NumFont.Name = "Before";
@@ -57,12 +57,12 @@ TEST_F(InitParam, LoadsHandWrittenLinesAndKeepsUnknownOnes) {
               "MYKEY=kept\r\n"
               "NUMFONT=Before,1,$80000008,0,9,0\r\n"
               "WINDOWINFO=2,10,10,800,600\r\n",
-              Slurp(path));
+              ReadFile(path));
 }
 
 TEST_F(InitParam, DamagedValuesFallBackToDefaults) {
-    const std::string path = PathOf("ravelo.ini");
-    Put(path, "LASTQNUM=1x\nWINDOWINFO=5,1,2,3,4\nNUMFONT=Arial,128\n\xFF\xFE\x81"s);
+    const std::string path = Dir.File("ravelo.ini");
+    WriteFile(path, "LASTQNUM=1x\nWINDOWINFO=5,1,2,3,4\nNUMFONT=Arial,128\n\xFF\xFE\x81"s);
     TInitParam p;
     p.Load(path);
     p.FileName.clear();
@@ -73,9 +73,9 @@ TEST_F(InitParam, DamagedValuesFallBackToDefaults) {
 }
 
 TEST_F(InitParam, AFailedSaveKeepsTheOldFile) {
-    const std::string path = PathOf("ravelo.ini");
+    const std::string path = Dir.File("ravelo.ini");
     const std::string old = "LASTQNUM=4\r\nOTHER=" + std::string(200, 'x') + "\r\n";
-    Put(path, old);
+    WriteFile(path, old);
     TInitParam p;
     p.Load(path);
     p.LastQNum = 5;
@@ -92,12 +92,12 @@ TEST_F(InitParam, AFailedSaveKeepsTheOldFile) {
     p.FileName.clear();
     EXPECT_FALSE(ok);
     EXPECT_EQ(SystemMessage(EFBIG), error);
-    EXPECT_EQ(old, Slurp(path));
-    EXPECT_EQ(1u, EntryCount());
+    EXPECT_EQ(old, ReadFile(path));
+    EXPECT_EQ(1u, Dir.EntryCount());
 }
 
 TEST_F(InitParam, AnUnreadableFileIsNeitherFatalNorOverwritten) {
-    const std::string path = PathOf("ravelo.ini");
+    const std::string path = Dir.File("ravelo.ini");
     std::filesystem::create_directory(path); // exists, but cannot be read as a file
     TInitParam p;
     p.Load(path);

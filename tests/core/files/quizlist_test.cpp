@@ -1,7 +1,8 @@
 #include "files/quizlist.h"
 
 #include "files/sjis.h"
-#include "filetestdir.h"
+#include "recordingsink.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 using namespace ravelo;
 
 namespace {
-
-class TRecorder : public TMessageSink {
-public:
-    void ShowMessage(TMessageKind, const std::string& text) override { Texts.push_back(text); }
-    std::vector<std::string> Texts;
-};
 
 std::string Cells(std::initializer_list<std::pair<int, int>> fixed) {
     std::array<uint16_t, 81> cells{};
@@ -65,14 +60,14 @@ const std::string Open16 = "16,0,\"" + Cells({}) + "\",,";
 
 } // namespace
 
-class QuizList : public TFileTestDir {
+class QuizList : public TScratchTest {
 protected:
     void SetUp() override {
-        TFileTestDir::SetUp();
-        List.MessageSink = &Messages;
+        TScratchTest::SetUp();
+        List.MessageSink = &Sink;
     }
     TQuizList List;
-    TRecorder Messages;
+    TRecordingSink Sink;
 };
 
 TEST_F(QuizList, ReadingABook) {
@@ -100,41 +95,41 @@ TEST_F(QuizList, ReadingABook) {
         {"short lines", "16\r\n17,1\r\n", {16, 17}, ""},
     };
     for (const TCase& c : cases) {
-        Messages.Texts.clear();
-        Put(PathOf("b.npm"), c.file);
-        List.OpenBook(PathOf("b.npm"));
+        Sink.Messages.clear();
+        WriteFile(Dir.File("b.npm"), c.file);
+        List.OpenBook(Dir.File("b.npm"));
         EXPECT_EQ(c.keys, Keys(List)) << c.what;
         EXPECT_FALSE(List.Changed) << c.what;
         if (c.failure.empty()) {
-            EXPECT_TRUE(Messages.Texts.empty()) << c.what;
+            EXPECT_TRUE(Sink.Texts().empty()) << c.what;
         } else {
             EXPECT_EQ((std::vector<std::string>{Sjis("データが読込めません!") + "\n" +
-                                                PathOf("b.npm") + "\n" + c.failure}),
-                      Messages.Texts)
+                                                Dir.File("b.npm") + "\n" + c.failure}),
+                      Sink.Texts())
                 << c.what;
         }
     }
 }
 
 TEST_F(QuizList, TheLaterOfTwoLinesWithOneKeyWins) {
-    Put(PathOf("b.npm"), "16,0,first,,\r\n17,0,x,,\r\n16,1,second,,\r\n");
-    List.OpenBook(PathOf("b.npm"));
+    WriteFile(Dir.File("b.npm"), "16,0,first,,\r\n17,0,x,,\r\n16,1,second,,\r\n");
+    List.OpenBook(Dir.File("b.npm"));
     ASSERT_EQ((std::vector<int32_t>{16, 17}), Keys(List));
     EXPECT_EQ("second", List.GetRecord(0).Text);
     EXPECT_EQ(1, List.GetRecord(0).Flag);
 }
 
 TEST_F(QuizList, MissingAndUnreadableFiles) {
-    List.OpenBook(PathOf("none.npm"));
+    List.OpenBook(Dir.File("none.npm"));
     EXPECT_EQ(0, List.Count());
-    EXPECT_TRUE(Messages.Texts.empty());
-    EXPECT_EQ(PathOf("none.npm"), List.Path);
+    EXPECT_TRUE(Sink.Texts().empty());
+    EXPECT_EQ(Dir.File("none.npm"), List.Path);
 
-    std::filesystem::create_directory(PathOf("folder.npm"));
-    List.OpenBook(PathOf("folder.npm"));
-    ASSERT_EQ(1u, Messages.Texts.size());
-    EXPECT_TRUE(Messages.Texts[0].starts_with(Sjis("データが読込めません!") + "\n" +
-                                              PathOf("folder.npm") + "\n"));
+    std::filesystem::create_directory(Dir.File("folder.npm"));
+    List.OpenBook(Dir.File("folder.npm"));
+    ASSERT_EQ(1u, Sink.Texts().size());
+    EXPECT_TRUE(Sink.Texts()[0].starts_with(Sjis("データが読込めません!") + "\n" +
+                                            Dir.File("folder.npm") + "\n"));
     EXPECT_FALSE(List.Changed);
 }
 
@@ -155,29 +150,29 @@ TEST_F(QuizList, StoreReplaceAndRemove) {
 }
 
 TEST_F(QuizList, WritesTheSampleBookByteForByte) {
-    const std::string fixture = Slurp(std::string(RAVELO_TEST_DATA_DIR) + "/books/sample.npm");
-    List.OpenBook(PathOf("new.npm"));
+    const std::string fixture = ReadFile(std::string(RAVELO_TEST_DATA_DIR) + "/books/sample.npm");
+    List.OpenBook(Dir.File("new.npm"));
     const std::vector<TDataInfo> records = SampleRecords();
     for (auto it = records.rbegin(); it != records.rend(); ++it) List.StoreRecord(*it);
     List.WriteIfChanged();
     EXPECT_FALSE(List.Changed);
-    EXPECT_EQ(fixture, Slurp(PathOf("new.npm")));
+    EXPECT_EQ(fixture, ReadFile(Dir.File("new.npm")));
 
     TQuizList back;
     back.OpenBook(std::string(RAVELO_TEST_DATA_DIR) + "/books/sample.npm");
     ASSERT_EQ(static_cast<int>(records.size()), back.Count());
     for (int i = 0; i < back.Count(); ++i)
         EXPECT_TRUE(Same(records[static_cast<size_t>(i)], back.GetRecord(i))) << i;
-    EXPECT_TRUE(Messages.Texts.empty());
+    EXPECT_TRUE(Sink.Texts().empty());
 }
 
 TEST_F(QuizList, StrangeNamesTextsSurviveWritingAndReading) {
     const std::string names = "a\\b@1:1,t\tq\"x@2:2,\\t@3:3, s@4:4,\\";
-    List.OpenBook(PathOf("b.npm"));
+    List.OpenBook(Dir.File("b.npm"));
     List.StoreRecord({16, 0, Cells({}), names});
     List.WriteBook();
     TQuizList back;
-    back.OpenBook(PathOf("b.npm"));
+    back.OpenBook(Dir.File("b.npm"));
     ASSERT_EQ(1, back.Count());
     EXPECT_EQ(names, back.GetRecord(0).Data);
 }
@@ -186,12 +181,12 @@ TEST_F(QuizList, WriteBookWithoutPathWritesNothing) {
     List.StoreRecord({16, 0, "", ""});
     List.WriteBook();
     EXPECT_TRUE(List.Changed);
-    EXPECT_EQ(0u, EntryCount());
+    EXPECT_EQ(0u, Dir.EntryCount());
 }
 
 TEST_F(QuizList, AFailedSaveKeepsTheOldFileAndClearsChanged) {
-    Put(PathOf("b.npm"), Open16 + "\r\n");
-    List.OpenBook(PathOf("b.npm"));
+    WriteFile(Dir.File("b.npm"), Open16 + "\r\n");
+    List.OpenBook(Dir.File("b.npm"));
     for (int key = 17; key < 2000; ++key) List.StoreRecord({key, 0, Cells({}), ""});
 
     // A file-size limit makes the write fail, even for root.
@@ -206,28 +201,28 @@ TEST_F(QuizList, AFailedSaveKeepsTheOldFileAndClearsChanged) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(List.Changed);
-    EXPECT_EQ(Open16 + "\r\n", Slurp(PathOf("b.npm")));
-    ASSERT_EQ(1u, Messages.Texts.size());
-    EXPECT_TRUE(Messages.Texts[0].starts_with(Sjis("データが書込めません!") + "\n"));
-    EXPECT_GT(Messages.Texts[0].size(), Sjis("データが書込めません!\n").size());
-    EXPECT_EQ(1u, EntryCount()); // no temporary left behind
+    EXPECT_EQ(Open16 + "\r\n", ReadFile(Dir.File("b.npm")));
+    ASSERT_EQ(1u, Sink.Texts().size());
+    EXPECT_TRUE(Sink.Texts()[0].starts_with(Sjis("データが書込めません!") + "\n"));
+    EXPECT_GT(Sink.Texts()[0].size(), Sjis("データが書込めません!\n").size());
+    EXPECT_EQ(1u, Dir.EntryCount()); // no temporary left behind
 }
 
 TEST_F(QuizList, OpeningAnotherBookWritesOnlyAChangedOne) {
-    Put(PathOf("a.npm"), Open16 + "\r\n");
-    List.OpenBook(PathOf("a.npm"));
+    WriteFile(Dir.File("a.npm"), Open16 + "\r\n");
+    List.OpenBook(Dir.File("a.npm"));
     List.StoreRecord({32, 0, Cells({}), ""});
-    List.OpenBook(PathOf("b.npm")); // writes a.npm first
-    EXPECT_EQ(2, LineCount(Slurp(PathOf("a.npm"))));
+    List.OpenBook(Dir.File("b.npm")); // writes a.npm first
+    EXPECT_EQ(2, LineCount(ReadFile(Dir.File("a.npm"))));
 
-    List.OpenBook(PathOf("a.npm"));
+    List.OpenBook(Dir.File("a.npm"));
     List.StoreRecord({48, 0, Cells({}), ""});
     List.ReleaseBook();
     EXPECT_EQ(0, List.Count());
     EXPECT_EQ("", List.Path);
-    List.OpenBook(PathOf("b.npm"));
-    EXPECT_EQ(2, LineCount(Slurp(PathOf("a.npm"))));
-    EXPECT_FALSE(std::filesystem::exists(PathOf("b.npm")));
+    List.OpenBook(Dir.File("b.npm"));
+    EXPECT_EQ(2, LineCount(ReadFile(Dir.File("a.npm"))));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File("b.npm")));
 }
 
 TEST(QuizCells, CellTextRoundTripAndDamage) {

@@ -1,65 +1,23 @@
 // ravelo-analyse with quiz books: importing puzzles into a book and analysing a book as the
 // program reads it.
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace ravelo;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-class AnalyseBook : public ::testing::Test {
+class AnalyseBook : public TScratchTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ravelo-book-tool-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(tmpl));
-        Dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
-    struct TResult {
-        int Status = -1;
-        std::string Out, Err;
-    };
-    TResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-        std::ofstream(Dir / "in", std::ios::binary) << input;
-        std::string command = Quote(std::string(RAVELO_BIN_DIR) + "/ravelo-analyse");
-        for (const std::string& a : args) command += " " + Quote(a);
-        command += " <" + Quote((Dir / "in").string()) + " >" + Quote((Dir / "out").string()) +
-                   " 2>" + Quote((Dir / "err").string());
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(Dir / "out"),
-                ReadFile(Dir / "err")};
-    }
-    std::string Book(const char* name = "b.npm") const { return (Dir / name).string(); }
-
-    fs::path Dir;
+    std::string Book(const char* name = "b.npm") const { return Dir.File(name); }
 };
 
 const std::string Solved =
@@ -73,9 +31,9 @@ TEST_F(AnalyseBook, ImportAndAnalyseGiveTheExpectedRunWithQuizNumbers) {
         Lines(ReadFile(std::string(RAVELO_PUZZLES_DIR) + "/expected/hard.run.txt"));
     ASSERT_FALSE(expected.empty());
 
-    const TResult import = Run({"--to-book", Book(), puzzles});
+    const TToolResult import = RunTool(Analyse, {"--to-book", Book(), puzzles});
     ASSERT_EQ(0, import.Status) << import.Err;
-    const TResult analysed = Run({"--book", Book()});
+    const TToolResult analysed = RunTool(Analyse, {"--book", Book()});
     ASSERT_EQ(0, analysed.Status) << analysed.Err;
     const std::vector<std::string> got = Lines(analysed.Out);
     ASSERT_EQ(expected.size(), got.size());
@@ -84,9 +42,9 @@ TEST_F(AnalyseBook, ImportAndAnalyseGiveTheExpectedRunWithQuizNumbers) {
 }
 
 TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
-    std::ofstream(Book(), std::ios::binary) << "32,0,,,\r\n17,0,,,\r\n";
+    WriteFile(Book(), "32,0,,,\r\n17,0,,,\r\n");
     const std::string input = Solved + "\nnot a puzzle\n" + Solved + "\n";
-    const TResult r = Run({"--to-book", Book(), "--cross", "-"}, input);
+    const TToolResult r = RunTool(Analyse, {"--to-book", Book(), "--cross", "-"}, input);
     EXPECT_EQ(1, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("standard input:2:")) << r.Err;
     const std::vector<std::string> lines = Lines(ReadFile(Book()));
@@ -94,7 +52,7 @@ TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
     EXPECT_TRUE(lines[2].starts_with("48,1,\"")) << lines[2]; // quiz 3, cross
     EXPECT_TRUE(lines[3].starts_with("64,1,\"")) << lines[3];
 
-    const TResult book = Run({"--check", "--book", Book()});
+    const TToolResult book = RunTool(Analyse, {"--check", "--book", Book()});
     EXPECT_EQ(0, book.Status) << book.Err;
     const std::vector<std::string> out = Lines(book.Out);
     ASSERT_EQ(4u, out.size());
@@ -105,8 +63,8 @@ TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
 
 TEST_F(AnalyseBook, ImportStopsBeforeWritingWhenItWouldPassQuiz999) {
     const std::string before = "15968,0,,,\r\n"; // quiz 998
-    std::ofstream(Book(), std::ios::binary) << before;
-    const TResult r = Run({"--to-book", Book()}, Solved + "\n" + Solved + "\n");
+    WriteFile(Book(), before);
+    const TToolResult r = RunTool(Analyse, {"--to-book", Book()}, Solved + "\n" + Solved + "\n");
     EXPECT_EQ(2, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("999")) << r.Err;
     EXPECT_EQ(before, ReadFile(Book()));
@@ -114,8 +72,8 @@ TEST_F(AnalyseBook, ImportStopsBeforeWritingWhenItWouldPassQuiz999) {
 
 TEST_F(AnalyseBook, ADamagedBookIsReportedAndWhatWasReadIsAnalysed) {
     const std::string good = "16,0,\"33024,\",,\r\n";
-    std::ofstream(Book(), std::ios::binary) << good << "x1,0,,,\r\n32,0,,,\r\n";
-    const TResult r = Run({"--book", Book()});
+    WriteFile(Book(), good + "x1,0,,,\r\n32,0,,,\r\n");
+    const TToolResult r = RunTool(Analyse, {"--book", Book()});
     EXPECT_NE(0, r.Status);
     EXPECT_EQ(1u, Lines(r.Out).size());
     EXPECT_TRUE(r.Out.starts_with("1 ")) << r.Out;
@@ -125,18 +83,18 @@ TEST_F(AnalyseBook, ADamagedBookIsReportedAndWhatWasReadIsAnalysed) {
 
     // Importing into it would lose the unread quizzes: the book is left alone.
     const std::string bytes = ReadFile(Book());
-    const TResult import = Run({"--to-book", Book()}, Solved + "\n");
+    const TToolResult import = RunTool(Analyse, {"--to-book", Book()}, Solved + "\n");
     EXPECT_EQ(2, import.Status);
     EXPECT_EQ(bytes, ReadFile(Book()));
 }
 
 TEST_F(AnalyseBook, MissingBookAndHelp) {
-    const TResult r = Run({"--book", Book("none.npm")});
+    const TToolResult r = RunTool(Analyse, {"--book", Book("none.npm")});
     EXPECT_EQ(2, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("none.npm")) << r.Err;
     EXPECT_FALSE(fs::exists(Book("none.npm")));
 
-    const TResult help = Run({"--help"});
+    const TToolResult help = RunTool(Analyse, {"--help"});
     EXPECT_NE(std::string::npos, help.Out.find("--book BOOK"));
     EXPECT_NE(std::string::npos, help.Out.find("--to-book BOOK"));
 }

@@ -1,66 +1,19 @@
 // Runs the built ravelo-analyse over the puzzle corpus and compares every final board with the
 // expected results, and checks how it treats bad input.
+#include "toolrun.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace ravelo;
 
 namespace {
 
-struct TToolResult {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// args are passed through the shell, each quoted; input (if any) goes to standard input.
-TToolResult RunTool(const std::vector<std::string>& args, const std::string* input = nullptr) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("ravelo-analyse-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string command = Quote(std::string(RAVELO_BIN_DIR) + "/ravelo-analyse");
-    for (const std::string& a : args) command += " " + Quote(a);
-    if (input) {
-        std::ofstream(dir / "in", std::ios::binary) << *input;
-        command += " <" + Quote((dir / "in").string());
-    }
-    command += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string());
-    TToolResult result;
-    const int raw = std::system(command.c_str());
-    result.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.Out = ReadFile(dir / "out");
-    result.Err = ReadFile(dir / "err");
-    fs::remove_all(dir);
-    return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
 
 struct TCorpusCase {
     const char* Name;
@@ -81,7 +34,7 @@ TEST_P(AnalyseToolCorpus, MatchesExpectedBoards) {
     if (c.Check) args.push_back("--check");
     if (std::string(c.Name) == "cross") args.push_back("--cross");
     args.push_back(dir + "/" + c.Name + ".txt");
-    const TToolResult r = RunTool(args);
+    const TToolResult r = RunTool(Analyse, args);
     ASSERT_EQ(0, r.Status) << r.Err;
     const std::vector<std::string> got = Lines(r.Out);
     const std::vector<std::string> expected = Lines(ReadFile(expectedPath));
@@ -113,7 +66,7 @@ TEST(AnalyseTool, SkipsCommentsAndBlankLinesAndReportsBadLines) {
     std::string open(81, '.');
     const std::string input = "# a comment\n\n" + solution + "\r\n" + "12x" + solution.substr(3) +
                               "\n" + solution.substr(1) + "\n" + open + "\n";
-    const TToolResult r = RunTool({"--check"}, &input);
+    const TToolResult r = RunTool(Analyse, {"--check"}, input);
     EXPECT_EQ(1, r.Status);
     const std::vector<std::string> out = Lines(r.Out);
     ASSERT_EQ(2u, out.size()) << r.Out;
@@ -127,11 +80,10 @@ TEST(AnalyseTool, SkipsCommentsAndBlankLinesAndReportsBadLines) {
 }
 
 TEST(AnalyseTool, NamesTheFileOfABadLineAndGoesOn) {
-    const fs::path file =
-        fs::temp_directory_path() / ("ravelo-analyse-bad-" + std::to_string(::getpid()) + ".txt");
-    std::ofstream(file) << std::string(81, '0') << "\nnot a puzzle\n";
-    const TToolResult r = RunTool({file.string(), "/nonexistent/puzzles.txt"});
-    fs::remove(file);
+    const TScratchDir dir("ravelo-analyse-bad");
+    const fs::path file = dir.File("bad.txt");
+    WriteFile(file, std::string(81, '0') + "\nnot a puzzle\n");
+    const TToolResult r = RunTool(Analyse, {file.string(), "/nonexistent/puzzles.txt"});
     EXPECT_EQ(2, r.Status);
     EXPECT_EQ(1u, Lines(r.Out).size());
     EXPECT_NE(std::string::npos, r.Err.find(file.string() + ":2:")) << r.Err;
@@ -139,11 +91,11 @@ TEST(AnalyseTool, NamesTheFileOfABadLineAndGoesOn) {
 }
 
 TEST(AnalyseTool, HelpAndUnknownOptions) {
-    const TToolResult help = RunTool({"--help"});
+    const TToolResult help = RunTool(Analyse, {"--help"});
     EXPECT_EQ(0, help.Status);
     for (const char* word : {"--check", "--cross", "solved", "open", "Exit status"})
         EXPECT_NE(std::string::npos, help.Out.find(word)) << word;
-    const TToolResult bad = RunTool({"--fast"});
+    const TToolResult bad = RunTool(Analyse, {"--fast"});
     EXPECT_EQ(2, bad.Status);
     EXPECT_NE(std::string::npos, bad.Err.find("--fast"));
 }

@@ -2,9 +2,10 @@
 // with an unlocked gnome-keyring).
 #include "libsecretstore.h"
 
-#include "cataloguesecrets.h"
 #include "files/datalist.h"
 #include "files/sjis.h"
+#include "recordingsink.h"
+#include "scratchdir.h"
 #include "secretchild.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +74,9 @@ TEST(LibSecretStore, TwoCataloguesKeepSeparatePasswordsForTheSameSite) {
 // The catalogue through the real store: an old catalogue's password moves into the keyring,
 // comes back from it in the next session, and goes with its site.
 TEST(LibSecretStore, CatalogueMigratesReadsAndRemovesRealEntries) {
-    TScratchFolder folder;
+    TScratchDir folder("ravelo-secret");
     const std::string path = folder.File("ravelo.def");
-    folder.Put(path, "N00000100,0,Puzzles,,me,\"pass word\",\r\nN00000101,0,Other,,,,\r\n");
+    WriteFile(path, "N00000100,0,Puzzles,,me,\"pass word\",\r\nN00000101,0,Other,,,,\r\n");
     TRecordingSink sink;
     {
         TLibSecretStore store;
@@ -85,7 +86,7 @@ TEST(LibSecretStore, CatalogueMigratesReadsAndRemovesRealEntries) {
         EXPECT_TRUE(catalogue.Dirty);
         catalogue.SaveCatalogue();
     }
-    EXPECT_EQ(folder.Slurp(path), "N00000100,0,Puzzles,,me,,\r\nN00000101,0,Other,,,,\r\n");
+    EXPECT_EQ(ReadFile(path), "N00000100,0,Puzzles,,me,,\r\nN00000101,0,Other,,,,\r\n");
     const TSecretKey key{std::filesystem::canonical(path).string(), 256};
     TLibSecretStore store;
     std::string got;

@@ -2,8 +2,9 @@
 // so that they run only in a fresh process started by RunChildTest.
 #include "libsecretstore.h"
 
-#include "cataloguesecrets.h"
 #include "files/datalist.h"
+#include "recordingsink.h"
+#include "scratchdir.h"
 #include "secretchild.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,9 @@ TEST(SecretChild, DISABLED_SilentBus) {
 // never holds one, and the user is told once.
 TEST(SecretChild, DISABLED_CatalogueWithoutService) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ravelo-no-bus", 1);
-    TScratchFolder folder;
+    TScratchDir folder("ravelo-secret");
     const std::string path = folder.File("ravelo.def");
-    folder.Put(path, "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,\"from file\",\r\n");
+    WriteFile(path, "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,\"from file\",\r\n");
     TLibSecretStore store(500ms);
     TRecordingSink sink;
     TDataList catalogue(&store, &sink);
@@ -70,7 +71,7 @@ TEST(SecretChild, DISABLED_CatalogueWithoutService) {
     catalogue.Sites().FindSite(256)->Password = "typed";
     catalogue.Dirty = true;
     catalogue.SaveCatalogue();
-    EXPECT_EQ(folder.Slurp(path), "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,,\r\n");
+    EXPECT_EQ(ReadFile(path), "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,,\r\n");
     EXPECT_EQ(catalogue.Sites().FindSite(256)->Password, "typed");
     EXPECT_EQ(sink.Messages.size(), 1u);
     EXPECT_LT(Clock::now() - start, 1500ms);

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -34,18 +32,13 @@ int RunChildTest(const std::string& filter) {
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
-    std::ifstream in(report);
-    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string json = ReadFile(report);
     unlink(report);
     if (json.find("\"tests\": 1,") == std::string::npos) return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TSilentSocket::TSilentSocket() {
-    char dir[] = "/tmp/ravelo-silent-XXXXXX";
-    if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
-    FDir = dir;
-    FPath = FDir + "/bus";
+TSilentSocket::TSilentSocket() : FPath(FDir.File("bus")) {
     FFd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -57,8 +50,6 @@ TSilentSocket::TSilentSocket() {
 
 TSilentSocket::~TSilentSocket() {
     if (FFd >= 0) close(FFd);
-    unlink(FPath.c_str());
-    rmdir(FDir.c_str());
 }
 
 } // namespace ravelo

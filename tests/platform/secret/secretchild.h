@@ -1,4 +1,6 @@
 #pragma once
+#include "scratchdir.h"
+
 #include <string>
 
 namespace ravelo {
@@ -9,7 +11,7 @@ namespace ravelo {
 int RunChildTest(const std::string& filter);
 
 // A unix socket that accepts connections and never says a word: a bus, or a secret service
-// behind it, that hangs. Closed and removed on destruction.
+// behind it, that hangs. Closed and removed (with its folder) on destruction.
 class TSilentSocket {
 public:
     TSilentSocket();
@@ -19,7 +21,8 @@ public:
     const std::string& Path() const { return FPath; }
 
 private:
-    std::string FDir, FPath;
+    TScratchDir FDir{"ravelo-silent"};
+    std::string FPath;
     int FFd = -1;
 };
 
