@@ -18,46 +18,46 @@ int PointSize(const QFont& font) {
 } // namespace
 
 TFontSpec FontSpecFromQFont(const QFont& font, const QColor& colour) {
-    TFontSpec spec;
+    TFontSpec record;
     const std::string family = font.family().toStdString();
-    if (FitsSjis(family)) spec.Name = Utf8ToSjis(family);
-    spec.Charset = 1;
-    spec.Color = TFontSpec::WindowTextColor;
+    if (FitsSjis(family)) record.Name = Utf8ToSjis(family);
+    record.Charset = 1;
+    record.Color = TFontSpec::WindowTextColor;
     if (colour.isValid())
-        spec.Color = static_cast<uint32_t>(colour.red()) |
-                     static_cast<uint32_t>(colour.green()) << 8 |
-                     static_cast<uint32_t>(colour.blue()) << 16;
-    spec.Style = (font.bold() ? TFontSpec::Bold : 0) | (font.italic() ? TFontSpec::Italic : 0) |
-                 (font.underline() ? TFontSpec::Underline : 0) |
-                 (font.strikeOut() ? TFontSpec::StrikeOut : 0);
-    spec.Size = PointSize(font);
-    spec.Pitch = font.fixedPitch() ? TFontPitch::Fixed : TFontPitch::Default;
-    return spec;
+        record.Color = static_cast<uint32_t>(colour.red()) |
+                       static_cast<uint32_t>(colour.green()) << 8 |
+                       static_cast<uint32_t>(colour.blue()) << 16;
+    record.Style = (font.bold() ? TFontSpec::Bold : 0) | (font.italic() ? TFontSpec::Italic : 0) |
+                   (font.underline() ? TFontSpec::Underline : 0) |
+                   (font.strikeOut() ? TFontSpec::StrikeOut : 0);
+    record.Size = PointSize(font);
+    record.Pitch = font.fixedPitch() ? TFontPitch::Fixed : TFontPitch::Default;
+    return record;
 }
 
-QFont QFontFromFontSpec(const TFontSpec& spec) {
+QFont QFontFromFontSpec(const TFontSpec& record) {
     QFont font;
     try {
-        font.setFamily(QString::fromStdString(SjisToUtf8(spec.Name)));
+        font.setFamily(QString::fromStdString(SjisToUtf8(record.Name)));
     } catch (const TConversionError&) {
         // A face name that is no text keeps the default face.
     }
-    font.setBold(spec.Style & TFontSpec::Bold);
-    font.setItalic(spec.Style & TFontSpec::Italic);
-    font.setUnderline(spec.Style & TFontSpec::Underline);
-    font.setStrikeOut(spec.Style & TFontSpec::StrikeOut);
-    if (spec.Size > 0) font.setPointSize(spec.Size);
-    if (spec.Pitch == TFontPitch::Fixed) {
+    font.setBold(record.Style & TFontSpec::Bold);
+    font.setItalic(record.Style & TFontSpec::Italic);
+    font.setUnderline(record.Style & TFontSpec::Underline);
+    font.setStrikeOut(record.Style & TFontSpec::StrikeOut);
+    if (record.Size > 0) font.setPointSize(record.Size);
+    if (record.Pitch == TFontPitch::Fixed) {
         font.setFixedPitch(true);
         font.setStyleHint(QFont::TypeWriter);
     }
     return font;
 }
 
-QColor FontSpecColour(const TFontSpec& spec, const QPalette& palette) {
-    if (spec.Color & 0x80000000u) return palette.color(QPalette::WindowText);
-    return QColor(int(spec.Color & 0xFF), int(spec.Color >> 8 & 0xFF),
-                  int(spec.Color >> 16 & 0xFF));
+QColor FontSpecColour(const TFontSpec& record, const QPalette& palette) {
+    if (record.Color & 0x80000000u) return palette.color(QPalette::WindowText);
+    return QColor(int(record.Color & 0xFF), int(record.Color >> 8 & 0xFF),
+                  int(record.Color >> 16 & 0xFF));
 }
 
 void ApplyToWindow(const TInitParam& settings, QWidget& window) {

@@ -15,9 +15,9 @@ namespace ravelo {
 // The toolkit's font as a settings record; `colour` is the font's colour (an invalid colour
 // stands for the system's window-text colour).
 TFontSpec FontSpecFromQFont(const QFont& font, const QColor& colour = QColor());
-QFont QFontFromFontSpec(const TFontSpec& spec);
+QFont QFontFromFontSpec(const TFontSpec& record);
 // The record's colour: a system colour from the palette, or the stored red, green and blue.
-QColor FontSpecColour(const TFontSpec& spec, const QPalette& palette = QPalette());
+QColor FontSpecColour(const TFontSpec& record, const QPalette& palette = QPalette());
 
 // Sets the window's state, then moves it to the stored place on the primary screen (its size
 // stays as designed: the main window has a fixed border). Run before the window is shown.

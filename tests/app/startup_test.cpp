@@ -18,14 +18,14 @@ TEST(WindowSettingsTest, FontRecordsRoundTripThroughQFont) {
     f.setPointSize(12);
     f.setBold(true);
     f.setItalic(true);
-    const TFontSpec spec = FontSpecFromQFont(f, QColor(255, 0, 0));
-    EXPECT_EQ(spec.Name, "Liberation Sans");
-    EXPECT_EQ(spec.Style, TFontSpec::Bold | TFontSpec::Italic);
-    EXPECT_EQ(spec.Size, 12);
-    EXPECT_EQ(spec.Color, 0x0000FFu) << "red in the low byte";
-    EXPECT_EQ(FontSpecColour(spec), QColor(255, 0, 0));
+    const TFontSpec record = FontSpecFromQFont(f, QColor(255, 0, 0));
+    EXPECT_EQ(record.Name, "Liberation Sans");
+    EXPECT_EQ(record.Style, TFontSpec::Bold | TFontSpec::Italic);
+    EXPECT_EQ(record.Size, 12);
+    EXPECT_EQ(record.Color, 0x0000FFu) << "red in the low byte";
+    EXPECT_EQ(FontSpecColour(record), QColor(255, 0, 0));
 
-    const QFont back = QFontFromFontSpec(spec);
+    const QFont back = QFontFromFontSpec(record);
     EXPECT_EQ(back.family(), f.family());
     EXPECT_TRUE(back.bold());
     EXPECT_TRUE(back.italic());
