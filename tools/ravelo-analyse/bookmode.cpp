@@ -7,12 +7,12 @@
 #include "board/puzzleline.h"
 #include "files/quizlist.h"
 #include "files/sjis.h"
+#include "puzzlefiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace ravelo {
@@ -93,34 +93,14 @@ int ImportToBook(const std::string& path, const std::vector<std::string>& files,
     int status = 0;
     std::vector<TPuzzleLine> puzzles;
     for (const std::string& file : files) {
-        std::ifstream stream;
-        std::istream* in = &std::cin;
-        std::string name = "standard input";
-        if (file != "-") {
-            stream.open(file, std::ios::binary);
-            if (!stream) {
-                std::cerr << "ravelo-analyse: cannot read " << file << ": " << std::strerror(errno)
-                          << "\n";
-                return 2;
-            }
-            in = &stream;
-            name = file;
+        std::string error;
+        const TPuzzleFileStatus read = ForEachPuzzle(
+            file, [&puzzles](const TPuzzleLine& puzzle) { puzzles.push_back(puzzle); }, error);
+        if (read == TPuzzleFileStatus::Unreadable) {
+            std::cerr << "ravelo-analyse: cannot read " << file << ": " << error << "\n";
+            return 2;
         }
-        std::string line, error;
-        TPuzzleLine puzzle;
-        for (long number = 1; std::getline(*in, line); ++number) {
-            switch (TPuzzleLine::Parse(line, puzzle, error)) {
-            case TPuzzleLine::TKind::Skipped:
-                continue;
-            case TPuzzleLine::TKind::Malformed:
-                std::cerr << "ravelo-analyse: " << name << ":" << number << ": " << error << "\n";
-                status = 1;
-                continue;
-            case TPuzzleLine::TKind::Puzzle:
-                puzzles.push_back(puzzle);
-                break;
-            }
-        }
+        if (read == TPuzzleFileStatus::Malformed) status = 1;
     }
 
     TStderrSink sink;

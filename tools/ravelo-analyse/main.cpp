@@ -3,10 +3,8 @@
 #include "board/analysis.h"
 #include "board/puzzleline.h"
 #include "bookmode.h"
+#include "puzzlefiles.h"
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -68,39 +66,22 @@ struct TOptions {
     bool Cross = false;
 };
 
-// Returns false when some line was malformed.
-bool AnalyseStream(std::istream& in, const std::string& name, const TOptions& options,
+// Runs the chosen command on a new board typed from the puzzle and adds its result line.
+void AnalysePuzzle(const TPuzzleLine& puzzle, const TOptions& options, TAnalysisRun& run,
                    std::string& out) {
-    bool allGood = true;
-    std::string line, error;
-    TPuzzleLine puzzle;
-    TAnalysisRun run;
-    for (long number = 1; std::getline(in, line); ++number) {
-        switch (TPuzzleLine::Parse(line, puzzle, error)) {
-        case TPuzzleLine::TKind::Skipped:
-            continue;
-        case TPuzzleLine::TKind::Malformed:
-            std::cerr << "ravelo-analyse: " << name << ":" << number << ": " << error << "\n";
-            allGood = false;
-            continue;
-        case TPuzzleLine::TKind::Puzzle:
-            break;
-        }
-        TNumMatrix board;
-        board.Cross = options.Cross;
-        puzzle.TypeInto(board);
-        if (options.Check)
-            Check(board);
-        else
-            run.Execute(board);
-        out += ResultLine(board);
-        out += '\n';
-        if (out.size() > (1 << 16)) {
-            std::cout << out;
-            out.clear();
-        }
+    TNumMatrix board;
+    board.Cross = options.Cross;
+    puzzle.TypeInto(board);
+    if (options.Check)
+        Check(board);
+    else
+        run.Execute(board);
+    out += ResultLine(board);
+    out += '\n';
+    if (out.size() > (1 << 16)) {
+        std::cout << out;
+        out.clear();
     }
-    return allGood;
 }
 
 } // namespace
@@ -154,23 +135,20 @@ int main(int argc, char** argv) {
 
     int status = 0;
     std::string out;
+    TAnalysisRun run;
     for (const std::string& file : files) {
-        bool good;
-        if (file == "-") {
-            good = AnalyseStream(std::cin, "standard input", options, out);
-        } else {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) {
-                std::cout << out;
-                out.clear();
-                std::cerr << "ravelo-analyse: cannot read " << file << ": " << std::strerror(errno)
-                          << "\n";
-                status = 2;
-                continue;
-            }
-            good = AnalyseStream(in, file, options, out);
+        std::string error;
+        const TPuzzleFileStatus read = ForEachPuzzle(
+            file, [&](const TPuzzleLine& puzzle) { AnalysePuzzle(puzzle, options, run, out); },
+            error);
+        if (read == TPuzzleFileStatus::Unreadable) {
+            std::cout << out;
+            out.clear();
+            std::cerr << "ravelo-analyse: cannot read " << file << ": " << error << "\n";
+            status = 2;
+        } else if (read == TPuzzleFileStatus::Malformed && status == 0) {
+            status = 1;
         }
-        if (!good && status == 0) status = 1;
     }
     std::cout << out << std::flush;
     if (!std::cout) {
