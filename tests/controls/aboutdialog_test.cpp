@@ -1,6 +1,6 @@
 #include "aboutdialog.h"
 #include "bevellabel.h"
-#include "testfonts.h"
+#include "fontbridge.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -104,7 +104,7 @@ TEST(AboutHelpers, OnlyWebPagesAndPlainMailAddressesAreOpened) {
 class AboutDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::RegisterTestFonts();
+        InstallFontSubstitutions();
         QGuiApplication::setApplicationDisplayName("ナンプレ");
     }
     void TearDown() override { QGuiApplication::setApplicationDisplayName(QString()); }

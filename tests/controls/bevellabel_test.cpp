@@ -1,5 +1,5 @@
 #include "bevellabel.h"
-#include "testfonts.h"
+#include "fontbridge.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -26,7 +26,8 @@ QRect InkBounds(TBevelLabel& label) {
 class BevelLabel : public ::testing::Test {
 protected:
     void SetUp() override {
-        label.setFont(test::PixelFont("Arial", 12));
+        InstallFontSubstitutions();
+        label.setFont(PixelFont("Arial", 12));
         label.SetColor(QColor(255, 255, 255));
         label.resize(120, 40);
     }

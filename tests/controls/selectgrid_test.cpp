@@ -1,6 +1,6 @@
+#include "fontbridge.h"
 #include "selectgrid.h"
 #include "selectgridgeometry.h"
-#include "testfonts.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -85,7 +85,8 @@ protected:
     void SetUp() override {
         grid.SetItems(QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"});
         grid.SetCtl3D(false);
-        grid.setFont(test::PixelFont("Arial", 16, true));
+        InstallFontSubstitutions();
+        grid.setFont(PixelFont("Arial", 16, true));
         grid.resize(201, 27);
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
