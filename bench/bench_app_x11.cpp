@@ -3,10 +3,12 @@
 // built program from process start to its first painted window.
 #include "board/analysis.h"
 #include "board/puzzleline.h"
+#include "countingcellpainter.h"
 #include "files/initparam.h"
 #include "mainform.h"
 #include "numgrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -48,26 +50,25 @@ void BM_VisibleRun_x11(benchmark::State& state) {
         state.SkipWithError("the window was not shown");
         return;
     }
-    int64_t drawn = 0;
-    QObject::connect(form.NumGrid, &TNumGrid::DrawCell,
-                     [&](QPainter*, int, int, const QRect&, bool) {
-                         if (form.RunActive()) ++drawn;
-                     });
+    auto* grid = form.findChild<TNumGrid*>(QStringLiteral("NumGrid"));
+    auto* clear = form.findChild<QAction*>(QStringLiteral("ClearBtn"));
+    auto* run = form.findChild<QAction*>(QStringLiteral("RunBtn"));
+    TCountingCellPainter counter(*grid, [&form] { return form.RunActive(); });
     int64_t runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        form.ClearBtnClick();
+        clear->trigger();
         puzzle.TypeInto(form.Board());
         form.RefreshWindow();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        form.RunBtnClick();
+        run->trigger();
         ++runs;
     }
     if (!form.Solved()) state.SkipWithError("the run did not solve the puzzle");
-    state.counters["cells_per_run"] = double(drawn) / double(runs);
+    state.counters["cells_per_run"] = double(counter.Count) / double(runs);
     state.counters["time_per_cell"] = benchmark::Counter(
-        double(drawn), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        double(counter.Count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_VisibleRun_x11)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -2,6 +2,7 @@
 #include "files/sjis.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <string_view>
 
 namespace ravelo {
@@ -42,6 +43,18 @@ QString ErrorText(const std::exception& error) {
 }
 
 void ShowErrorReport(const QString& message) {
+    // The open box runs an event loop: an error raised there (a paint handler, say) would open
+    // box upon box. One is shown; the others go to standard error.
+    static bool reporting = false;
+    if (reporting) {
+        std::fprintf(stderr, "%s: %s\n", ApplicationTitle().toLocal8Bit().constData(),
+                     message.toLocal8Bit().constData());
+        return;
+    }
+    reporting = true;
+    struct TDone {
+        ~TDone() { reporting = false; }
+    } done;
     if (Hook()) {
         Hook()(message);
         return;

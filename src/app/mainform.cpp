@@ -1,20 +1,21 @@
-// The main window's frame, the number grid's input and drawing, and the window refresh.
+// The main window's frame, the number grid's input, and the window refresh.
 #include "mainform.h"
 #include "application.h"
 #include "beep.h"
 #include "board/nummatrix.h"
-#include "cellstyle.h"
+#include "boardcellpainter.h"
 #include "fontbridge.h"
 #include "numgrid.h"
+#include "programfonts.h"
+#include "relaybars.h"
 #include "selectgrid.h"
+#include "toolbars.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLayout>
-#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -27,22 +28,6 @@ constexpr int LeftWidth = 418;
 constexpr int ToolBarHeight = 18;
 constexpr int SelectorHeight = 43;
 constexpr int CommandBarHeight = 22;
-
-QColor ToQColor(TRgb c) {
-    return QColor(c.R, c.G, c.B);
-}
-
-QToolBar* MakeBar(QWidget* parent, const QRect& geometry) {
-    auto* bar = new QToolBar(parent);
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->layout()->setContentsMargins(0, 0, 0, 0);
-    bar->layout()->setSpacing(0);
-    bar->setGeometry(geometry);
-    return bar;
-}
 } // namespace
 
 TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent)
@@ -52,7 +37,14 @@ TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* par
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The grid is a child widget and outlives the members.
+    FNumGrid->SetCellPainter(nullptr);
+}
+
+uint16_t TMainForm::HighlightMask() const {
+    return FCellPainter ? FCellPainter->Highlight() : 0;
+}
 
 void TMainForm::BuildFrame() {
     setWindowTitle(QStringLiteral("Ravelo（9×9）"));
@@ -61,83 +53,97 @@ void TMainForm::BuildFrame() {
     setFont(FormFont());
     setFixedSize(ClientWidth, ClientHeight);
 
-    LeftPanel = new QWidget(this);
-    LeftPanel->setGeometry(0, 0, LeftWidth, ClientHeight);
-    RightPanel = new QWidget(this);
-    RightPanel->setGeometry(LeftWidth, 0, ClientWidth - LeftWidth, ClientHeight);
+    FLeftPanel = new QWidget(this);
+    FLeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    FLeftPanel->setGeometry(0, 0, LeftWidth, ClientHeight);
+    FRightPanel = new QWidget(this);
+    FRightPanel->setObjectName(QStringLiteral("RightPanel"));
+    FRightPanel->setGeometry(LeftWidth, 0, ClientWidth - LeftWidth, ClientHeight);
 
-    ToolBar = MakeBar(LeftPanel, QRect(0, 0, LeftWidth, ToolBarHeight));
-    auto addButton = [this](const QString& caption, void (TMainForm::*handler)()) {
-        QAction* a = ToolBar->addAction(caption);
+    FToolBar = MakeFlatBar(FLeftPanel, QRect(0, 0, LeftWidth, ToolBarHeight));
+    FToolBar->setObjectName(QStringLiteral("ToolBar"));
+    auto addButton = [this](const char* name, const QString& caption,
+                            void (TMainForm::*handler)()) {
+        QAction* a = FToolBar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a))) {
+        if (auto* b = qobject_cast<QToolButton*>(FToolBar->widgetForAction(a))) {
             b->setAutoRaise(true);
             b->setFocusPolicy(Qt::NoFocus);
         }
         return a;
     };
-    ExitBtn = addButton(QStringLiteral("終了"), &TMainForm::ExitBtnClick);
-    ToolBar->addSeparator();
-    StopBtn = addButton(QStringLiteral("中止"), &TMainForm::StopBtnClick);
-    StopBtn->setEnabled(false);
-    ToolBar->addSeparator();
-    RunBtn = addButton(QStringLiteral("解析"), &TMainForm::RunBtnClick);
-    CheckBtn = addButton(QStringLiteral("検査"), &TMainForm::CheckBtnClick);
-    ToolBar->addSeparator();
-    UndoBtn = addButton(QStringLiteral("戻す"), &TMainForm::UndoBtnClick);
-    UndoBtn->setEnabled(false);
-    ResetBtn = addButton(QStringLiteral("初期化"), &TMainForm::ResetBtnClick);
-    ClearBtn = addButton(QStringLiteral("消去"), &TMainForm::ClearBtnClick);
-    ToolBar->addSeparator();
-    VersionBtn = addButton(QStringLiteral("バージョン"), &TMainForm::VersionBtnClick);
+    FExitBtn = addButton("ExitBtn", QStringLiteral("終了"), &TMainForm::ExitBtnClick);
+    FToolBar->addSeparator();
+    FStopBtn = addButton("StopBtn", QStringLiteral("中止"), &TMainForm::StopBtnClick);
+    FStopBtn->setEnabled(false);
+    FToolBar->addSeparator();
+    FRunBtn = addButton("RunBtn", QStringLiteral("解析"), &TMainForm::RunBtnClick);
+    FCheckBtn = addButton("CheckBtn", QStringLiteral("検査"), &TMainForm::CheckBtnClick);
+    FToolBar->addSeparator();
+    FUndoBtn = addButton("UndoBtn", QStringLiteral("戻す"), &TMainForm::UndoBtnClick);
+    FUndoBtn->setEnabled(false);
+    FResetBtn = addButton("ResetBtn", QStringLiteral("初期化"), &TMainForm::ResetBtnClick);
+    FClearBtn = addButton("ClearBtn", QStringLiteral("消去"), &TMainForm::ClearBtnClick);
+    FToolBar->addSeparator();
+    FVersionBtn =
+        addButton("VersionBtn", QStringLiteral("バージョン"), &TMainForm::VersionBtnClick);
 
-    SelectorRow = new QGroupBox(LeftPanel);
-    SelectorRow->setGeometry(0, ToolBarHeight, LeftWidth, SelectorHeight);
+    FSelectorRow = new QGroupBox(FLeftPanel);
+    FSelectorRow->setObjectName(QStringLiteral("SelectorRow"));
+    FSelectorRow->setGeometry(0, ToolBarHeight, LeftWidth, SelectorHeight);
 
-    CheckListLabel = new QLabel(SelectorRow);
-    CheckListLabel->setGeometry(2, 8, 49, 30);
-    CheckListLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FCheckListLabel = new QLabel(FSelectorRow);
+    FCheckListLabel->setObjectName(QStringLiteral("CheckListLabel"));
+    FCheckListLabel->setGeometry(2, 8, 49, 30);
+    FCheckListLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = font();
     bold.setBold(true);
-    CheckListLabel->setFont(bold);
+    FCheckListLabel->setFont(bold);
 
-    DigitSelector = new TSelectGrid(SelectorRow);
-    DigitSelector->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
-    DigitSelector->SetCtl3D(false);
-    DigitSelector->setFocusPolicy(Qt::NoFocus);
-    DigitSelector->SetItems(QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"});
-    DigitSelector->setGeometry(56, 10, 201, 27);
-    connect(DigitSelector, &TSelectGrid::OnClick, this, &TMainForm::DigitSelectorClick);
+    FDigitSelector = new TSelectGrid(FSelectorRow);
+    FDigitSelector->setObjectName(QStringLiteral("DigitSelector"));
+    FDigitSelector->setFont(SelectorFont());
+    FDigitSelector->SetCtl3D(false);
+    FDigitSelector->setFocusPolicy(Qt::NoFocus);
+    FDigitSelector->SetItems(
+        QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                    QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                    QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")});
+    FDigitSelector->setGeometry(56, 10, 201, 27);
+    connect(FDigitSelector, &TSelectGrid::OnClick, this, &TMainForm::DigitSelectorClick);
 
-    CrossCheck = new QCheckBox(QStringLiteral("クロス"), SelectorRow);
-    CrossCheck->setToolTip(QStringLiteral("交差ナンプレ"));
-    CrossCheck->setGeometry(266, 14, 60, 18);
-    connect(CrossCheck, &QCheckBox::toggled, this, &TMainForm::CrossCheckClick);
+    FCrossCheck = new QCheckBox(QStringLiteral("クロス"), FSelectorRow);
+    FCrossCheck->setObjectName(QStringLiteral("CrossCheck"));
+    FCrossCheck->setToolTip(QStringLiteral("交差ナンプレ"));
+    FCrossCheck->setGeometry(266, 14, 60, 18);
+    connect(FCrossCheck, &QCheckBox::toggled, this, &TMainForm::CrossCheckClick);
 
-    NumGrid = new TNumGrid(LeftPanel);
-    NumGrid->setFont(GridFont());
-    // Kept resolved: the analysis run draws hundreds of cells one by one.
-    FDigitFont = NumGrid->font();
-    FCandidateFont = CandidateFont();
-    NumGrid->move(0, ToolBarHeight + SelectorHeight);
-    connect(NumGrid, &TNumGrid::CharTyped, this, &TMainForm::NumGridKeyPress);
-    connect(NumGrid, &TNumGrid::KeyDown, this, &TMainForm::NumGridKeyDown);
-    connect(NumGrid, &TNumGrid::SelectCell, this, &TMainForm::NumGridSelectCell);
-    connect(NumGrid, &TNumGrid::DrawCell, this, &TMainForm::NumGridDrawCell);
+    FNumGrid = new TNumGrid(FLeftPanel);
+    FNumGrid->setObjectName(QStringLiteral("NumGrid"));
+    FNumGrid->setFont(GridFont());
+    FNumGrid->move(0, ToolBarHeight + SelectorHeight);
+    connect(FNumGrid, &TNumGrid::CharTyped, this, &TMainForm::NumGridKeyPress);
+    connect(FNumGrid, &TNumGrid::KeyDown, this, &TMainForm::NumGridKeyDown);
 
-    const int barsTop = ToolBarHeight + SelectorHeight + NumGrid->height();
-    AnswerBar = MakeBar(LeftPanel, QRect(0, barsTop, LeftWidth, CommandBarHeight));
-    NameBar = MakeBar(LeftPanel, QRect(0, barsTop + CommandBarHeight, LeftWidth, CommandBarHeight));
+    FNumGrid->setFocus();
+    setFocusProxy(FNumGrid);
+}
 
-    NumGrid->setFocus();
-    setFocusProxy(NumGrid);
+void TMainForm::BuildParts() {
+    const int barsTop = ToolBarHeight + SelectorHeight + GridGeometry::Height;
+    FRelay = std::make_unique<TRelayBars>(*this, *FBoard, FLeftPanel,
+                                          QRect(0, barsTop, LeftWidth, 2 * CommandBarHeight));
+    FCellPainter =
+        std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
+    FNumGrid->SetCellPainter(FCellPainter.get());
 }
 
 // --- number grid --------------------------------------------------------------------------
 
 void TMainForm::NumGridKeyPress(QChar key) {
-    const int row = NumGrid->Row();
-    const int col = NumGrid->Col();
+    const int row = FNumGrid->Row();
+    const int col = FNumGrid->Col();
     const char16_t k = key.unicode();
     if (k >= u'1' && k <= u'9') {
         if (!FBoard->CanEnter(row, col, k - u'0')) {
@@ -152,7 +158,7 @@ void TMainForm::NumGridKeyPress(QChar key) {
         return;
     }
     if (k >= u'A' && k <= u'Z') {
-        NameCellByLetter(key);
+        FRelay->NameCellByLetter(key, row, col);
         return;
     }
     if (k == 8 || k == u'.' || k == 127) {
@@ -162,67 +168,18 @@ void TMainForm::NumGridKeyPress(QChar key) {
 }
 
 void TMainForm::AdvanceCursor() {
-    const TGridPos next = NextCursor({NumGrid->Row(), NumGrid->Col()});
-    NumGrid->SetCol(next.Col);
-    NumGrid->SetRow(next.Row);
+    const TGridPos next = NextCursor({FNumGrid->Row(), FNumGrid->Col()});
+    FNumGrid->SetCol(next.Col);
+    FNumGrid->SetRow(next.Row);
 }
 
 void TMainForm::NumGridKeyDown(int key, Qt::KeyboardModifiers) {
     if (key != Qt::Key_Delete) return;
     // Only this cell changes; the other displays catch up at the next refresh.
-    const int row = NumGrid->Row();
-    const int col = NumGrid->Col();
-    NumGrid->SetCell(col, row, QString());
+    const int row = FNumGrid->Row();
+    const int col = FNumGrid->Col();
+    FNumGrid->SetCell(col, row, QString());
     FBoard->EnterDigit(row, col, "");
-}
-
-void TMainForm::NumGridSelectCell(int, int) {}
-
-void TMainForm::NumGridDrawCell(QPainter* painter, int col, int row, const QRect& rect,
-                                bool focused) {
-    QPainter& p = *painter;
-    QRect r = rect;
-    if (BoxBearsName(row, col)) {
-        p.setPen(Qt::black);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        r.adjust(1, 1, -1, -1);
-    }
-    TCellFacts facts;
-    facts.Row = row;
-    facts.Col = col;
-    facts.Kind = FBoard->CellKind(row, col);
-    facts.Candidates = FBoard->Candidates(row, col);
-    facts.Consistent = FBoard->CellConsistent(row, col);
-    facts.AnswerCell = IsAnswerCell(row, col);
-    facts.HighlightMask = FHighlightMask;
-    const TCellStyle style = CellStyle(facts);
-    p.fillRect(r, ToQColor(style.Background));
-    DrawCellName(p, row, col, r);
-
-    const QString text = NumGrid->Cell(col, row);
-    if (!text.isEmpty()) {
-        p.setFont(style.SmallFont ? FCandidateFont : FDigitFont);
-        p.setPen(ToQColor(style.TextColour));
-        const QFontMetrics fm = p.fontMetrics();
-        const TCellRect cr{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-        const TCellLines lines = SplitCellText(text.toStdString(), style.SmallFont);
-        const QString first = QString::fromStdString(lines.First);
-        if (lines.Second.empty()) {
-            const TTextOrigin o = CentredText(cr, fm.horizontalAdvance(first), fm.height());
-            p.drawText(o.X, o.Y + fm.ascent(), first);
-        } else {
-            const TTextOrigin o = CentredText(cr, fm.horizontalAdvance(first), 2 * fm.height());
-            p.drawText(o.X, o.Y + fm.ascent(), first);
-            p.drawText(o.X, o.Y + fm.height() + fm.ascent(), QString::fromStdString(lines.Second));
-        }
-    }
-    if (focused) {
-        QPen pen(Qt::black, 1, Qt::DotLine);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
 }
 
 // --- refresh ------------------------------------------------------------------------------
@@ -230,22 +187,23 @@ void TMainForm::NumGridDrawCell(QPainter* painter, int col, int row, const QRect
 void TMainForm::RefreshWindow() {
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col)
-            NumGrid->SetCell(col, row, QString::fromStdString(FBoard->CandidateText(row, col)));
-    DigitSelector->SetSelectedMask(FBoard->CompleteDigits());
-    DigitSelector->update();
-    FSolved = DigitSelector->SelectedMask() == 511 && FBoard->BoardConsistent();
-    RefreshRelayState(FSolved);
-    UndoBtn->setEnabled(FBoard->CanUndo());
-    RefreshRelayCommands();
-    FHighlightMask = 0;
-    NumGrid->update();
+            FNumGrid->SetCell(col, row, QString::fromStdString(FBoard->CandidateText(row, col)));
+    FDigitSelector->SetSelectedMask(FBoard->CompleteDigits());
+    FDigitSelector->update();
+    FSolved = FDigitSelector->SelectedMask() == 511 && FBoard->BoardConsistent();
+    FRelay->RefreshRelayState(FSolved);
+    FUndoBtn->setEnabled(FBoard->CanUndo());
+    FRelay->RefreshRelayCommands();
+    FCellPainter->SetHighlightMask(0);
+    FNumGrid->update();
 }
 
 void TMainForm::ShowFixedCells() {
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col)
             if (FBoard->IsFixed(row, col))
-                NumGrid->SetCell(col, row, QString::fromStdString(FBoard->CandidateText(row, col)));
+                FNumGrid->SetCell(col, row,
+                                  QString::fromStdString(FBoard->CandidateText(row, col)));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

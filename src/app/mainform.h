@@ -1,10 +1,9 @@
 #pragma once
 #include "board/analysis.h"
 #include "datapaths.h"
+#include "formhost.h"
 #include "messageboxsink.h"
 
-#include <QFont>
-#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -17,52 +16,52 @@ class QToolBar;
 
 namespace ravelo {
 
+class TBoardCellPainter;
 class TInitParam;
 class TNumMatrix;
 class TNumGrid;
+class TRelayBars;
 class TSelectGrid;
 
 // The main window: the board commands on the upper tool bar, the digit selector row, the
-// number grid, and the panels the quiz books and relay names fill. Owns the board from its
-// creation until it is destroyed; the settings object is the program's and outlives it.
-// It watches the analysis run as its observer, drawing each tried cell at once.
-class TMainForm : public QWidget, private TAnalysisObserver {
+// number grid, and the parts that the quiz books, relay names and sites add. Owns the board
+// and its parts from its creation until it is destroyed; the settings object is the
+// program's and outlives it. It watches the analysis run as its observer, drawing each tried
+// cell at once. Its controls are private: tests find them by object name (the member's name
+// without the F).
+class TMainForm : public QWidget, private TAnalysisObserver, public TFormHost {
     Q_OBJECT
 public:
     TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TNumMatrix& Board() { return *FBoard; }
-    uint16_t HighlightMask() const { return FHighlightMask; }
-    bool StopRequested() const { return FRun.StopRequested; }
-    bool RunActive() const { return FRun.IsRunning(); }
-    bool Solved() const { return FSolved; }
     const TDataPaths& Paths() const { return FPaths; }
-    // Where the model's file messages go: message boxes over this window.
-    TMessageSink& Messages() { return FMessages; }
+    uint16_t HighlightMask() const;
+    bool StopRequested() const { return FRun.StopRequested; }
+    bool Solved() const { return FSolved; }
 
-    // The one routine that brings the window up to date after the board changed.
-    void RefreshWindow();
+    // TFormHost: what the window's parts may ask of it.
+    void RefreshWindow() override;
+    bool RunActive() const override { return FRun.IsRunning(); }
+    TMessageSink& Messages() override { return FMessages; }
+    QWidget* DialogParent() override { return this; }
 
-    // Controls, for the parts of the program that extend the window and for tests.
-    TNumGrid* NumGrid = nullptr;
-    TSelectGrid* DigitSelector = nullptr;
-    QCheckBox* CrossCheck = nullptr;
-    QLabel* CheckListLabel = nullptr;
-    QToolBar* ToolBar = nullptr;
-    QToolBar* AnswerBar = nullptr;
-    QToolBar* NameBar = nullptr;
-    QGroupBox* SelectorRow = nullptr;
-    QWidget* LeftPanel = nullptr;
-    QWidget* RightPanel = nullptr;
-    QAction* ExitBtn = nullptr;
-    QAction* StopBtn = nullptr;
-    QAction* RunBtn = nullptr;
-    QAction* CheckBtn = nullptr;
-    QAction* UndoBtn = nullptr;
-    QAction* ResetBtn = nullptr;
-    QAction* ClearBtn = nullptr;
-    QAction* VersionBtn = nullptr;
+signals:
+    // An analysis run has ended (normally, by Stop or by an error); the buttons are restored.
+    void RunFinished();
+    // The window is closing: its state has been collected into the settings.
+    void Closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildFrame();
+    // The parts that share the board, once it exists.
+    void BuildParts();
+    void FormCreate();
+    void FormClose();
 
     // Board commands (the tool buttons' handlers).
     void ExitBtnClick();
@@ -76,26 +75,9 @@ public:
     void CrossCheckClick();
     void DigitSelectorClick();
 
-signals:
-    // An analysis run has ended (normally, by Stop or by an error); the buttons are restored.
-    void RunFinished();
-    // The window is closing: its state has been collected into the settings.
-    void Closing();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void BuildFrame();
-    void FormCreate();
-    void FormClose();
-
     // Number grid handlers.
     void NumGridKeyPress(QChar key);
     void NumGridKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void NumGridSelectCell(int col, int row);
-    void NumGridDrawCell(class QPainter* painter, int col, int row, const QRect& rect,
-                         bool focused);
     void AdvanceCursor();
     void ShowFixedCells();
     void SetRunningCommands(bool running);
@@ -107,15 +89,6 @@ private:
     void OnDigitPlaced(int row, int col, int digit) override;
     void OnDigitPassEnded(int digit) override;
 
-    // Hooks the relay names fill in: naming a cell by a capital letter, the answer cells and
-    // the drawing of names, and their share of the refresh.
-    void NameCellByLetter(QChar letter);
-    bool BoxBearsName(int row, int col) const;
-    bool IsAnswerCell(int row, int col) const;
-    void DrawCellName(QPainter& painter, int row, int col, const QRect& rect);
-    void RefreshRelayState(bool solved);
-    void RefreshRelayCommands();
-
     TInitParam& Settings;
     TDataPaths FPaths;
     TMessageBoxSink FMessages{this};
@@ -123,9 +96,27 @@ private:
     TAnalysisRun FRun;
     bool FCloseAfterRun = false;
     bool FSolved = false;
-    uint16_t FHighlightMask = 0;
-    QFont FDigitFont;
-    QFont FCandidateFont;
+
+    // The window's parts share the board: declared after it, they are freed first.
+    std::unique_ptr<TRelayBars> FRelay;
+    std::unique_ptr<TBoardCellPainter> FCellPainter;
+
+    TNumGrid* FNumGrid = nullptr;
+    TSelectGrid* FDigitSelector = nullptr;
+    QCheckBox* FCrossCheck = nullptr;
+    QLabel* FCheckListLabel = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QGroupBox* FSelectorRow = nullptr;
+    QWidget* FLeftPanel = nullptr;
+    QWidget* FRightPanel = nullptr;
+    QAction* FExitBtn = nullptr;
+    QAction* FStopBtn = nullptr;
+    QAction* FRunBtn = nullptr;
+    QAction* FCheckBtn = nullptr;
+    QAction* FUndoBtn = nullptr;
+    QAction* FResetBtn = nullptr;
+    QAction* FClearBtn = nullptr;
+    QAction* FVersionBtn = nullptr;
 };
 
 } // namespace ravelo

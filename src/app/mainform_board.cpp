@@ -1,5 +1,6 @@
 // The main window's board commands and the visible analysis run.
 #include "board/nummatrix.h"
+#include "boardcellpainter.h"
 #include "mainform.h"
 #include "numgrid.h"
 #include "selectgrid.h"
@@ -12,12 +13,12 @@
 namespace ravelo {
 
 void TMainForm::SetRunningCommands(bool running) {
-    StopBtn->setEnabled(running);
-    RunBtn->setEnabled(!running);
-    CheckBtn->setEnabled(!running);
-    ResetBtn->setEnabled(!running);
-    ClearBtn->setEnabled(!running);
-    ExitBtn->setEnabled(!running);
+    FStopBtn->setEnabled(running);
+    FRunBtn->setEnabled(!running);
+    FCheckBtn->setEnabled(!running);
+    FResetBtn->setEnabled(!running);
+    FClearBtn->setEnabled(!running);
+    FExitBtn->setEnabled(!running);
 }
 
 void TMainForm::StopBtnClick() {
@@ -47,23 +48,23 @@ void TMainForm::FinishRun() {
 
 void TMainForm::OnRunStarted() {
     RefreshWindow();
-    UndoBtn->setEnabled(false);
+    FUndoBtn->setEnabled(false);
 }
 
 void TMainForm::OnDigitTried(int row, int col, int digit) {
-    NumGrid->SetCell(col, row, QString::number(digit));
-    NumGrid->DrawCellNow(col, row);
+    FNumGrid->SetCell(col, row, QString::number(digit));
+    FNumGrid->DrawCellNow(col, row);
 }
 
 void TMainForm::OnDigitPlaced(int, int, int) {
     ShowFixedCells();
-    DigitSelector->SetSelectedMask(FBoard->CompleteDigits());
+    FDigitSelector->SetSelectedMask(FBoard->CompleteDigits());
 }
 
 void TMainForm::OnDigitPassEnded(int) {
     // Here a click on "中止" takes effect and the changed cells are repainted.
     QCoreApplication::processEvents();
-    DigitSelector->repaint();
+    FDigitSelector->repaint();
 }
 
 void TMainForm::CheckBtnClick() {
@@ -73,7 +74,7 @@ void TMainForm::CheckBtnClick() {
 
 void TMainForm::UndoBtnClick() {
     FBoard->Undo();
-    UndoBtn->setEnabled(FBoard->CanUndo());
+    FUndoBtn->setEnabled(FBoard->CanUndo());
     RefreshWindow();
 }
 
@@ -85,24 +86,26 @@ void TMainForm::ResetBtnClick() {
 void TMainForm::ClearBtnClick() {
     FBoard->ClearAll();
     FBoard->SubNumber = 0;
-    NumGrid->SetCol(0);
-    NumGrid->SetRow(0);
-    CrossCheck->setChecked(false);
+    FNumGrid->SetCol(0);
+    FNumGrid->SetRow(0);
+    FCrossCheck->setChecked(false);
     RefreshWindow();
 }
 
 void TMainForm::CrossCheckClick() {
-    FBoard->Cross = CrossCheck->isChecked();
+    FBoard->Cross = FCrossCheck->isChecked();
     // The clash marking follows the mode at once; candidates wait for the next command.
-    NumGrid->update();
+    FNumGrid->update();
+    // Typing goes on in the grid: a blank must not toggle the mode again.
+    FNumGrid->setFocus();
 }
 
 void TMainForm::DigitSelectorClick() {
     const uint16_t picked =
-        PickDigit(*FBoard, static_cast<uint16_t>(DigitSelector->SelectedMask()));
+        PickDigit(*FBoard, static_cast<uint16_t>(FDigitSelector->SelectedMask()));
     RefreshWindow();
-    FHighlightMask = picked;
-    NumGrid->update();
+    FCellPainter->SetHighlightMask(picked);
+    FNumGrid->update();
 }
 
 } // namespace ravelo

@@ -21,14 +21,14 @@ void TMainForm::FormCreate() {
     Settings.FixeFont = Settings.NumFont;
     Settings.Load(QFile::encodeName(FPaths.SettingsFile).toStdString());
     ApplyToWindow(Settings, *this);
-    CheckListLabel->setText(QStringLiteral("Check\nList"));
+    FCheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
     FBoard->MessageSink = &Messages();
+    BuildParts();
     // A failure shows later, in the file operations that need the folder.
     QDir().mkpath(FPaths.QuizFolder);
-    CrossCheck->setChecked(FBoard->Cross);
+    FCrossCheck->setChecked(FBoard->Cross);
     FRun.StopRequested = true;
-    FHighlightMask = 0;
 }
 
 void TMainForm::FormClose() {

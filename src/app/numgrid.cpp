@@ -1,5 +1,4 @@
 #include "numgrid.h"
-#include "cellstyle.h"
 #include "sunkenedge.h"
 
 #include <QKeyEvent>
@@ -25,11 +24,6 @@ TNumGrid::TNumGrid(QWidget* parent) : QWidget(parent) {
 
 QSize TNumGrid::sizeHint() const {
     return {GridGeometry::Width, GridGeometry::Height};
-}
-
-QRect TNumGrid::CellRect(int col, int row) const {
-    const TCellRect r = GridCellRect(col, row);
-    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 void TNumGrid::SetCell(int col, int row, const QString& text) {
@@ -70,6 +64,7 @@ void TNumGrid::paintEvent(QPaintEvent* event) {
     p.fillRect(all.adjusted(2, 2, -2, -2), LineColour);
     DrawSunkenEdge(p, all, FrameDark, FrameLight, FrameDarker, FrameLighter);
 
+    if (!Painter) return;
     const bool focused = hasFocus() && !PaintUnfocused;
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
@@ -77,7 +72,8 @@ void TNumGrid::paintEvent(QPaintEvent* event) {
             if (!event->region().intersects(r)) continue;
             p.save();
             p.setClipRect(r);
-            emit DrawCell(&p, col, row, r, focused && col == CurCol && row == CurRow);
+            Painter->PaintCell(p, {col, row, r, Texts[Index(col, row)],
+                                   focused && col == CurCol && row == CurRow});
             p.restore();
         }
     }
@@ -88,29 +84,17 @@ void TNumGrid::keyPressEvent(QKeyEvent* event) {
     emit KeyDown(key, event->modifiers());
     switch (key) {
     case Qt::Key_Left:
-        MoveTo(CurCol - 1, CurRow);
-        return;
     case Qt::Key_Right:
-        MoveTo(CurCol + 1, CurRow);
-        return;
     case Qt::Key_Up:
-        MoveTo(CurCol, CurRow - 1);
-        return;
     case Qt::Key_Down:
-        MoveTo(CurCol, CurRow + 1);
-        return;
     case Qt::Key_Home:
-        MoveTo(0, CurRow);
-        return;
     case Qt::Key_End:
-        MoveTo(8, CurRow);
-        return;
     case Qt::Key_PageUp:
-        MoveTo(CurCol, 0);
+    case Qt::Key_PageDown: {
+        const TGridPos to = CursorAfterKey({CurRow, CurCol}, key);
+        MoveTo(to.Col, to.Row);
         return;
-    case Qt::Key_PageDown:
-        MoveTo(CurCol, 8);
-        return;
+    }
     case Qt::Key_Delete:
         // A key-down only: it types no character, unlike Backspace.
         return;
@@ -130,8 +114,7 @@ void TNumGrid::keyPressEvent(QKeyEvent* event) {
 
 void TNumGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint pos = event->position().toPoint();
-        const TGridPos cell = GridCellAt(pos.x(), pos.y());
+        const TGridPos cell = GridCellAt(event->position().toPoint());
         if (cell.Row >= 0) MoveTo(cell.Col, cell.Row);
     }
     QWidget::mousePressEvent(event);

@@ -1,18 +1,43 @@
 #pragma once
-#include <QPainter>
+#include "numgridgeometry.h"
+
 #include <QString>
 #include <QWidget>
 #include <array>
 
+class QPainter;
+
 namespace ravelo {
 
+// What the number grid hands its painter for one cell.
+struct TCellPaint {
+    int Col = 0;
+    int Row = 0;
+    QRect Rect;           // the cell's rectangle; painting is clipped to it
+    QString Text;         // the cell's display text
+    bool Focused = false; // the current cell while the grid has the focus
+};
+
+// Paints the cells of a number grid, as an item delegate paints the items of a view. The grid
+// draws its frame and lines and asks the painter for every cell in the region being painted.
+class TCellPainter {
+public:
+    virtual ~TCellPainter() = default;
+    virtual void PaintCell(QPainter& painter, const TCellPaint& cell) const = 0;
+};
+
 // The 9 x 9 number grid: keeps one display text per cell and a cursor, and leaves the drawing
-// of every cell to its owner (DrawCell). Typed characters, key-downs and cell selections are
-// reported as signals; the grid itself only moves the cursor by arrow keys and clicks.
+// of every cell to its cell painter (none: cells stay in the line colour). Typed characters,
+// key-downs and cell selections are reported as signals; the grid itself only moves the cursor
+// by navigation keys and clicks.
 class TNumGrid : public QWidget {
     Q_OBJECT
 public:
     explicit TNumGrid(QWidget* parent = nullptr);
+
+    // The painter is not owned and must outlive the grid or be replaced first.
+    void SetCellPainter(const TCellPainter* painter) { Painter = painter; }
+    const TCellPainter* CellPainter() const { return Painter; }
 
     QString Cell(int col, int row) const { return Texts[Index(col, row)]; }
     // Changing a text schedules a repaint of that cell.
@@ -24,7 +49,7 @@ public:
     void SetCol(int col);
     void SetRow(int row);
 
-    QRect CellRect(int col, int row) const;
+    QRect CellRect(int col, int row) const { return GridCellRect(col, row); }
     // Paints one cell at once, in the unfocused state, instead of waiting for the event loop.
     void DrawCellNow(int col, int row);
 
@@ -37,8 +62,6 @@ signals:
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A cell is about to become the current cell.
     void SelectCell(int col, int row);
-    // Draw one cell into rect; focused is true for the current cell while the grid has focus.
-    void DrawCell(QPainter* painter, int col, int row, const QRect& rect, bool focused);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +74,7 @@ private:
     static int Index(int col, int row) { return row * 9 + col; }
     void MoveTo(int col, int row);
 
+    const TCellPainter* Painter = nullptr;
     std::array<QString, 81> Texts;
     int CurCol = 0;
     int CurRow = 0;

@@ -44,9 +44,10 @@ bool TTestHook::eventFilter(QObject* watched, QEvent* event) {
 
 void TTestHook::ReportFirstPaint() {
     Say(QStringLiteral("first-paint ms=%1 window=%2").arg(Started.elapsed()).arg(Form.winId()));
-    for (QAction* a : Form.ToolBar->actions()) {
+    const auto* toolBar = Form.findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    for (QAction* a : toolBar->actions()) {
         if (a->isSeparator()) continue;
-        const QWidget* w = Form.ToolBar->widgetForAction(a);
+        const QWidget* w = toolBar->widgetForAction(a);
         const QPoint c = w->mapTo(&Form, w->rect().center());
         Say(QStringLiteral("button %1 %2 %3").arg(a->text()).arg(c.x()).arg(c.y()));
     }

@@ -1,4 +1,5 @@
 #include "bevellabel.h"
+#include "fontbridge.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -192,8 +193,7 @@ void TBevelLabel::paintEvent(QPaintEvent*) {
 
     if (FSingleLine) {
         // A plain face of the same name and height: weight and style do not turn well.
-        QFont lineFont(font().family());
-        lineFont.setPixelSize(QFontInfo(font()).pixelSize());
+        const QFont lineFont = PixelFont(font().family(), QFontInfo(font()).pixelSize());
         const QFontMetrics metrics(lineFont);
         const QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         const int textWidth = metrics.horizontalAdvance(line);

@@ -18,27 +18,27 @@ void InstallFontSubstitutions() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-QFont PixelFont(const QString& family, int pixelSize, bool bold) {
+namespace {
+QFont Plain(const QString& family, QFont::Weight weight) {
     QFont f(family);
+    f.setWeight(weight);
+    f.setStyle(QFont::StyleNormal);
+    f.setUnderline(false);
+    f.setStrikeOut(false);
+    return f;
+}
+} // namespace
+
+QFont PixelFont(const QString& family, int pixelSize, QFont::Weight weight) {
+    QFont f = Plain(family, weight);
     f.setPixelSize(pixelSize);
-    f.setBold(bold);
     return f;
 }
 
-QFont FormFont() {
-    return PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12);
-}
-
-QFont GridFont() {
-    QFont f = PixelFont(QStringLiteral("Arial Black"), 27);
-    // The substitute faces know no "Black" style of their own, and Qt ignores a weight that
-    // fontconfig would give; the heavy weight is the face's look.
-    f.setWeight(QFont::Black);
+QFont PointFont(const QString& family, int pointSize, QFont::Weight weight) {
+    QFont f = Plain(family, weight);
+    f.setPointSize(pointSize);
     return f;
-}
-
-QFont CandidateFont() {
-    return QFont(QStringLiteral("Arial"), 10);
 }
 
 } // namespace ravelo

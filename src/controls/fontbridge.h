@@ -8,13 +8,10 @@ namespace ravelo {
 // fall back to a monospaced face or to empty boxes. Safe to call more than once.
 void InstallFontSubstitutions();
 
-// A font by the names and sizes the program's forms use. Pixel sizes are given at 96 dpi.
-QFont PixelFont(const QString& family, int pixelSize, bool bold = false);
-// "ＭＳ Ｐゴシック" 12 px, the font of the forms.
-QFont FormFont();
-// "Arial Black" 27 px: the large digits of the number grid.
-QFont GridFont();
-// "Arial" 10 pt: the candidates of open cells.
-QFont CandidateFont();
+// A font with every attribute set (family, size, weight, no italic, underline or strike-out),
+// so that nothing is taken over from the font of the widget it is drawn on. Pixel sizes are
+// given at 96 dpi.
+QFont PixelFont(const QString& family, int pixelSize, QFont::Weight weight = QFont::Normal);
+QFont PointFont(const QString& family, int pointSize, QFont::Weight weight = QFont::Normal);
 
 } // namespace ravelo

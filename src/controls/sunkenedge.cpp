@@ -1,21 +1,21 @@
 #include "sunkenedge.h"
 
 #include <QPainter>
+#include <QPalette>
+#include <qdrawutil.h>
 
 namespace ravelo {
 
 void DrawSunkenEdge(QPainter& painter, const QRect& bounds, const QColor& dark, const QColor& light,
                     const QColor& shadow, const QColor& face) {
-    const auto ring = [&painter](const QRect& r, const QColor& upper, const QColor& lower) {
-        painter.setPen(upper);
-        painter.drawLine(r.left(), r.top(), r.right(), r.top());
-        painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        painter.setPen(lower);
-        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
-    };
-    ring(bounds, dark, light);
-    ring(bounds.adjusted(1, 1, -1, -1), shadow, face);
+    // Qt's sunken panel takes the outer ring from dark and light and the inner one from
+    // shadow and midlight.
+    QPalette palette;
+    palette.setColor(QPalette::Dark, dark);
+    palette.setColor(QPalette::Light, light);
+    palette.setColor(QPalette::Shadow, shadow);
+    palette.setColor(QPalette::Midlight, face);
+    qDrawWinPanel(&painter, bounds, palette, true);
 }
 
 } // namespace ravelo

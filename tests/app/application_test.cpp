@@ -28,6 +28,23 @@ TEST(ErrorReportTest, AnEscapingErrorIsShownAndTheProgramGoesOn) {
     EXPECT_FALSE(shown[2].isEmpty());
 }
 
+TEST(ErrorReportTest, AnErrorWhileAReportIsOpenGoesToStandardErrorNotASecondBox) {
+    int boxes = 0;
+    const TErrorReportHook old = SetErrorReportHook([&](const QString&) {
+        ++boxes;
+        // The open box handles events; a paint handler throws again meanwhile.
+        RunReportingErrors([]() -> bool { throw std::runtime_error("paint failed"); });
+    });
+    testing::internal::CaptureStderr();
+    RunReportingErrors([]() -> bool { throw std::runtime_error("first"); });
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(logged.find("paint failed"), std::string::npos) << logged;
+    RunReportingErrors([]() -> bool { throw std::runtime_error("later"); });
+    EXPECT_EQ(boxes, 2) << "once the box is closed, the next error gets its own";
+    SetErrorReportHook(old);
+}
+
 TEST(BeepTest, TheHookHearsEveryBeep) {
     int beeps = 0;
     const TBeepHook old = SetBeepHook([&] { ++beeps; });

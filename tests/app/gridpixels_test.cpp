@@ -1,4 +1,5 @@
 #include "cellstyle.h"
+#include "fontbridge.h"
 #include "mainform_fixture.h"
 
 #include <QImage>
@@ -24,31 +25,39 @@ protected:
         Form->RefreshWindow();
     }
 
-    QImage Shot() { return Form->NumGrid->grab().toImage(); }
+    QImage Shot() { return NumGrid()->grab().toImage(); }
     // The background near the cell's top-left corner, where no text reaches.
     static QColor Background(const QImage& img, int row, int col) {
-        const TCellRect r = GridCellRect(col, row);
-        return img.pixelColor(r.Left + 2, r.Top + 2);
+        const QRect r = GridCellRect(col, row);
+        return img.pixelColor(r.left() + 2, r.top() + 2);
     }
     // How many pixels of the cell have exactly this colour.
-    static int Count(const QImage& img, int row, int col, TRgb c) {
-        const TCellRect r = GridCellRect(col, row);
+    static int Count(const QImage& img, int row, int col, const QColor& c) {
+        const QRect r = GridCellRect(col, row);
         int n = 0;
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x)
-                if (img.pixelColor(x, y) == QColor(c.R, c.G, c.B)) ++n;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (img.pixelColor(x, y) == c) ++n;
         return n;
     }
-    static TRgb Rgb(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
+    // How many pixels of the cell are dark: thin antialiased text has few of exactly black.
+    static int Ink(const QImage& img, int row, int col) {
+        const QRect r = GridCellRect(col, row);
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    }
+    static QColor Rgb(const QColor& c) { return QColor(c.red(), c.green(), c.blue()); }
 };
 
 TEST_F(GridPixelsTest, CellsAreColouredByBoxOriginAndClash) {
     const QImage img = Shot();
-    EXPECT_EQ(Rgb(Background(img, 0, 0)), (TRgb{238, 238, 255}));
-    EXPECT_EQ(Rgb(Background(img, 0, 4)), (TRgb{255, 255, 255}));
-    EXPECT_EQ(Rgb(Background(img, 4, 4)), (TRgb{238, 238, 255}));
-    EXPECT_EQ(Rgb(Background(img, 4, 0)), (TRgb{255, 0, 0}));
-    EXPECT_EQ(Rgb(Background(img, 4, 8)), (TRgb{255, 0, 0}));
+    EXPECT_EQ(Rgb(Background(img, 0, 0)), (QColor(238, 238, 255)));
+    EXPECT_EQ(Rgb(Background(img, 0, 4)), (QColor(255, 255, 255)));
+    EXPECT_EQ(Rgb(Background(img, 4, 4)), (QColor(238, 238, 255)));
+    EXPECT_EQ(Rgb(Background(img, 4, 0)), (QColor(255, 0, 0)));
+    EXPECT_EQ(Rgb(Background(img, 4, 8)), (QColor(255, 0, 0)));
     // Large digits in the colour of their origin; the solid strokes hold the exact colour.
     EXPECT_GT(Count(img, 0, 0, {48, 48, 176}), 20) << "given";
     EXPECT_GT(Count(img, 0, 4, {0, 176, 0}), 20) << "deduced";
@@ -63,11 +72,12 @@ TEST_F(GridPixelsTest, APickHighlightsAndDimsTheRest) {
     ClickDigit(7);
     ASSERT_EQ(Form->HighlightMask(), Bit(7));
     const QImage img = Shot();
-    EXPECT_EQ(Rgb(Background(img, 4, 0)), (TRgb{137, 255, 239})) << "a clashing 7";
-    EXPECT_EQ(Rgb(Background(img, 0, 1)), (TRgb{255, 255, 153})) << "an open cell that can hold 7";
-    EXPECT_EQ(Rgb(Background(img, 0, 0)), (TRgb{206, 206, 223})) << "a given 5, dimmed";
-    EXPECT_EQ(Rgb(Background(img, 0, 4)), (TRgb{223, 223, 223})) << "a deduced 3, dimmed";
-    EXPECT_EQ(Rgb(Background(img, 4, 4)), (TRgb{206, 206, 223})) << "an open cell without 7";
+    EXPECT_EQ(Rgb(Background(img, 4, 0)), (QColor(137, 255, 239))) << "a clashing 7";
+    EXPECT_EQ(Rgb(Background(img, 0, 1)), (QColor(255, 255, 153)))
+        << "an open cell that can hold 7";
+    EXPECT_EQ(Rgb(Background(img, 0, 0)), (QColor(206, 206, 223))) << "a given 5, dimmed";
+    EXPECT_EQ(Rgb(Background(img, 0, 4)), (QColor(223, 223, 223))) << "a deduced 3, dimmed";
+    EXPECT_EQ(Rgb(Background(img, 4, 4)), (QColor(206, 206, 223))) << "an open cell without 7";
     EXPECT_GT(Count(img, 0, 0, {96, 96, 176}), 20);
     EXPECT_EQ(Count(img, 0, 0, {48, 48, 176}), 0);
     EXPECT_GT(Count(img, 0, 4, {96, 176, 96}), 20);
@@ -75,15 +85,26 @@ TEST_F(GridPixelsTest, APickHighlightsAndDimsTheRest) {
     EXPECT_GT(Count(img, 4, 0, {48, 48, 176}), 20) << "a highlighted digit keeps its colour";
 
     Form->RefreshWindow();
-    EXPECT_EQ(Rgb(Background(Shot(), 0, 0)), (TRgb{238, 238, 255})) << "the refresh ends it";
+    EXPECT_EQ(Rgb(Background(Shot(), 0, 0)), (QColor(238, 238, 255))) << "the refresh ends it";
 }
 
 TEST_F(GridPixelsTest, TheRunDrawsTheTriedDigitAtOnce) {
     Form->show();
     // Drawn into the window at once, before any event is handled.
-    Form->NumGrid->SetCell(1, 0, QStringLiteral("9"));
-    Form->NumGrid->DrawCellNow(1, 0);
-    EXPECT_GT(Count(Shot(), 0, 1, {0, 0, 0}), 0);
+    NumGrid()->SetCell(1, 0, QStringLiteral("9"));
+    NumGrid()->DrawCellNow(1, 0);
+    EXPECT_GT(Ink(Shot(), 0, 1), 0);
+}
+
+TEST_F(GridPixelsTest, CandidatesKeepTheirRegularWeightWhateverTheGridsFont) {
+    // An open cell with eight candidates, drawn in the candidate colour (black).
+    Board().SetCell(TNumMatrix::Index(8, 0), 0x1FE);
+    Form->RefreshWindow();
+    const int heavyGrid = Ink(Shot(), 8, 0);
+    ASSERT_GT(heavyGrid, 20);
+    NumGrid()->setFont(PixelFont(QStringLiteral("Arial Black"), 27, QFont::Normal));
+    EXPECT_EQ(Ink(Shot(), 8, 0), heavyGrid)
+        << "the candidates take nothing from the grid's heavy digit font";
 }
 
 } // namespace

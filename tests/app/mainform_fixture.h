@@ -8,7 +8,10 @@
 #include "selectgrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -33,15 +36,39 @@ protected:
     }
 
     TNumMatrix& Board() { return Form->Board(); }
-    TNumGrid& Grid() { return *Form->NumGrid; }
+    TNumGrid& Grid() { return *NumGrid(); }
+    // The window's controls, found by object name as a user's tools would find them.
+    template <class T> T* Child(const char* name) const {
+        T* child = Form->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    TNumGrid* NumGrid() const { return Child<TNumGrid>("NumGrid"); }
+    TSelectGrid* DigitSelector() const { return Child<TSelectGrid>("DigitSelector"); }
+    QCheckBox* CrossCheck() const { return Child<QCheckBox>("CrossCheck"); }
+    QLabel* CheckListLabel() const { return Child<QLabel>("CheckListLabel"); }
+    QToolBar* ToolBar() const { return Child<QToolBar>("ToolBar"); }
+    QToolBar* AnswerBar() const { return Child<QToolBar>("AnswerBar"); }
+    QToolBar* NameBar() const { return Child<QToolBar>("NameBar"); }
+    QGroupBox* SelectorRow() const { return Child<QGroupBox>("SelectorRow"); }
+    QWidget* LeftPanel() const { return Child<QWidget>("LeftPanel"); }
+    QWidget* RightPanel() const { return Child<QWidget>("RightPanel"); }
+    QAction* ExitBtn() const { return Child<QAction>("ExitBtn"); }
+    QAction* StopBtn() const { return Child<QAction>("StopBtn"); }
+    QAction* RunBtn() const { return Child<QAction>("RunBtn"); }
+    QAction* CheckBtn() const { return Child<QAction>("CheckBtn"); }
+    QAction* UndoBtn() const { return Child<QAction>("UndoBtn"); }
+    QAction* ResetBtn() const { return Child<QAction>("ResetBtn"); }
+    QAction* ClearBtn() const { return Child<QAction>("ClearBtn"); }
+    QAction* VersionBtn() const { return Child<QAction>("VersionBtn"); }
 
-    void Type(const char* keys) { QTest::keyClicks(Form->NumGrid, keys); }
+    void Type(const char* keys) { QTest::keyClicks(NumGrid(), keys); }
     void Click(QAction* action) {
-        QTest::mouseClick(Form->ToolBar->widgetForAction(action), Qt::LeftButton);
+        QTest::mouseClick(ToolBar()->widgetForAction(action), Qt::LeftButton);
     }
     void ClickDigit(int digit) {
-        QTest::mouseClick(Form->DigitSelector, Qt::LeftButton, {},
-                          Form->DigitSelector->CellRect(digit - 1, 0).center());
+        QTest::mouseClick(DigitSelector(), Qt::LeftButton, {},
+                          DigitSelector()->CellRect(digit - 1, 0).center());
     }
     // Types a puzzle line of the corpus into the board as given digits and refreshes.
     void LoadPuzzle(const std::string& line) {

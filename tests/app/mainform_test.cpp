@@ -1,3 +1,4 @@
+#include "countingcellpainter.h"
 #include "mainform_fixture.h"
 
 #include <QCheckBox>
@@ -19,26 +20,26 @@ TEST_F(MainFormTest, FrameAsDesigned) {
     EXPECT_EQ(Form->minimumSize(), Form->maximumSize()) << "the user cannot resize the window";
     EXPECT_EQ(Form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(Form->font().pixelSize(), 12);
-    EXPECT_EQ(Form->LeftPanel->width(), 418);
-    EXPECT_EQ(Form->RightPanel->width(), 161);
-    EXPECT_EQ(Form->ToolBar->geometry(), QRect(0, 0, 418, 18));
-    EXPECT_EQ(Form->SelectorRow->geometry(), QRect(0, 18, 418, 43));
+    EXPECT_EQ(LeftPanel()->width(), 418);
+    EXPECT_EQ(RightPanel()->width(), 161);
+    EXPECT_EQ(ToolBar()->geometry(), QRect(0, 0, 418, 18));
+    EXPECT_EQ(SelectorRow()->geometry(), QRect(0, 18, 418, 43));
     EXPECT_EQ(Grid().geometry(), QRect(0, 61, 418, 400));
-    EXPECT_EQ(Form->AnswerBar->geometry(), QRect(0, 461, 418, 22));
-    EXPECT_EQ(Form->NameBar->geometry(), QRect(0, 483, 418, 22));
-    EXPECT_EQ(Form->DigitSelector->size(), QSize(201, 27));
-    EXPECT_EQ(Form->DigitSelector->ColWidths(0), 21);
-    EXPECT_EQ(Form->DigitSelector->ColWidths(8), 22);
-    EXPECT_EQ(Form->CheckListLabel->text(), QStringLiteral("Check\nList"));
-    EXPECT_EQ(Form->CrossCheck->toolTip(), QStringLiteral("交差ナンプレ"));
+    EXPECT_EQ(AnswerBar()->geometry(), QRect(0, 461, 418, 22));
+    EXPECT_EQ(NameBar()->geometry(), QRect(0, 483, 418, 22));
+    EXPECT_EQ(DigitSelector()->size(), QSize(201, 27));
+    EXPECT_EQ(DigitSelector()->ColWidths(0), 21);
+    EXPECT_EQ(DigitSelector()->ColWidths(8), 22);
+    EXPECT_EQ(CheckListLabel()->text(), QStringLiteral("Check\nList"));
+    EXPECT_EQ(CrossCheck()->toolTip(), QStringLiteral("交差ナンプレ"));
 
     QStringList captions;
-    for (QAction* a : Form->ToolBar->actions()) captions << (a->isSeparator() ? "|" : a->text());
+    for (QAction* a : ToolBar()->actions()) captions << (a->isSeparator() ? "|" : a->text());
     EXPECT_EQ(captions.join(' '),
               QStringLiteral("終了 | 中止 | 解析 検査 | 戻す 初期化 消去 | バージョン"));
-    EXPECT_FALSE(Form->StopBtn->isEnabled());
-    EXPECT_FALSE(Form->UndoBtn->isEnabled());
-    EXPECT_TRUE(Form->RunBtn->isEnabled());
+    EXPECT_FALSE(StopBtn()->isEnabled());
+    EXPECT_FALSE(UndoBtn()->isEnabled());
+    EXPECT_TRUE(RunBtn()->isEnabled());
     EXPECT_TRUE(Form->StopRequested());
     EXPECT_TRUE(QDir(Paths.QuizFolder).exists()) << "the quiz folder is made at start-up";
 }
@@ -71,7 +72,7 @@ TEST_F(MainFormTest, TypingWalksTheCursorAndRefusesClashes) {
     EXPECT_EQ(Board().Candidates(0, 0), Bit(6));
     EXPECT_EQ(Beeps, 1);
 
-    // Lower-case letters and other characters do nothing; capitals go to the naming (none yet).
+    // Lower-case letters and other characters do nothing; capitals name cells, not digits.
     const auto before = Board().Cells();
     Type("aZ#");
     EXPECT_EQ(Board().Cells(), before);
@@ -83,7 +84,7 @@ TEST_F(MainFormTest, CrossModeRefusesDiagonalClashesAtOnce) {
     Board().SetCell(80, 0x8000 | Bit(5));
     Form->RefreshWindow();
     EXPECT_TRUE(Board().CellConsistent(0, 0));
-    QTest::mouseClick(Form->CrossCheck, Qt::LeftButton);
+    QTest::mouseClick(CrossCheck(), Qt::LeftButton);
     EXPECT_TRUE(Board().Cross);
     EXPECT_FALSE(Board().CellConsistent(0, 0));
     Grid().SetRow(4);
@@ -105,7 +106,7 @@ TEST_F(MainFormTest, DeleteClearsOnlyTheCellBackspaceRefreshes) {
     // Delete: the cell opens, but nothing else is brought up to date (the highlight stays).
     Grid().SetCol(0);
     Grid().SetRow(0);
-    QTest::keyClick(Form->NumGrid, Qt::Key_Delete);
+    QTest::keyClick(NumGrid(), Qt::Key_Delete);
     EXPECT_EQ(Board().Candidates(0, 0), 511);
     EXPECT_TRUE(Grid().Cell(0, 0).isEmpty());
     EXPECT_EQ(Form->HighlightMask(), highlight);
@@ -128,23 +129,23 @@ TEST_F(MainFormTest, DeleteClearsOnlyTheCellBackspaceRefreshes) {
 TEST_F(MainFormTest, DigitPickHighlightsTheCellsThatCanHoldIt) {
     const std::string solution = CorpusLine("easy.sol.txt", 0);
     LoadPuzzle(solution);
-    ASSERT_EQ(Form->DigitSelector->SelectedMask(), 511u);
+    ASSERT_EQ(DigitSelector()->SelectedMask(), 511u);
     EXPECT_TRUE(Form->Solved());
 
     // A complete digit: the click unselects it, the refresh selects it again, and the
     // highlight holds exactly that digit.
     ClickDigit(5);
     EXPECT_EQ(Form->HighlightMask(), Bit(5));
-    EXPECT_EQ(Form->DigitSelector->SelectedMask(), 511u);
+    EXPECT_EQ(DigitSelector()->SelectedMask(), 511u);
 
     // An incomplete digit on a board with open cells; the next refresh ends the highlight.
-    Form->ClearBtnClick();
+    ClearBtn()->trigger();
     LoadPuzzle(CorpusLine("easy.txt", 0));
     const uint32_t complete = Board().CompleteDigits();
     ASSERT_EQ(complete & Bit(3), 0);
     ClickDigit(3);
     EXPECT_EQ(Form->HighlightMask(), Bit(3));
-    EXPECT_EQ(Form->DigitSelector->SelectedMask(), complete);
+    EXPECT_EQ(DigitSelector()->SelectedMask(), complete);
     Form->RefreshWindow();
     EXPECT_EQ(Form->HighlightMask(), 0);
 }
@@ -153,19 +154,19 @@ TEST_F(MainFormTest, CheckTakesTwoUndoSteps) {
     const std::string puzzle = CorpusLine("easy.txt", 0);
     LoadPuzzle(puzzle);
     const auto typed = Board().Cells();
-    EXPECT_FALSE(Form->UndoBtn->isEnabled());
+    EXPECT_FALSE(UndoBtn()->isEnabled());
 
-    Click(Form->CheckBtn);
+    Click(CheckBtn());
     EXPECT_EQ(ResultLine(Board()), CorpusLine("expected/easy.check.txt", 0));
-    EXPECT_TRUE(Form->UndoBtn->isEnabled());
+    EXPECT_TRUE(UndoBtn()->isEnabled());
     EXPECT_EQ(Grid().Cell(8, 8), QString::fromStdString(Board().CandidateText(8, 8)));
 
-    Click(Form->UndoBtn);
+    Click(UndoBtn());
     EXPECT_NE(Board().Cells(), typed);
-    EXPECT_TRUE(Form->UndoBtn->isEnabled());
-    Click(Form->UndoBtn);
+    EXPECT_TRUE(UndoBtn()->isEnabled());
+    Click(UndoBtn());
     EXPECT_EQ(Board().Cells(), typed);
-    EXPECT_FALSE(Form->UndoBtn->isEnabled());
+    EXPECT_FALSE(UndoBtn()->isEnabled());
 }
 
 TEST_F(MainFormTest, ResetKeepsTheProblemClearEmptiesEverything) {
@@ -173,21 +174,21 @@ TEST_F(MainFormTest, ResetKeepsTheProblemClearEmptiesEverything) {
     const auto typed = Board().Cells();
     Board().QuizNumber = 12;
     Board().SubNumber = 3;
-    Click(Form->CheckBtn);
+    Click(CheckBtn());
     ASSERT_GT(Board().FixedCount(), 0);
 
-    Click(Form->ResetBtn);
+    Click(ResetBtn());
     EXPECT_EQ(Board().Cells(), typed);
-    EXPECT_FALSE(Form->UndoBtn->isEnabled());
+    EXPECT_FALSE(UndoBtn()->isEnabled());
 
-    QTest::mouseClick(Form->CrossCheck, Qt::LeftButton);
+    QTest::mouseClick(CrossCheck(), Qt::LeftButton);
     ASSERT_TRUE(Board().Cross);
-    Click(Form->ClearBtn);
+    Click(ClearBtn());
     for (int i = 0; i < 81; ++i) EXPECT_EQ(Board().Cell(i), 0) << i;
     for (int i = 0; i < 81; ++i) EXPECT_TRUE(Grid().Cell(i % 9, i / 9).isEmpty()) << i;
     EXPECT_EQ(Grid().Col(), 0);
     EXPECT_EQ(Grid().Row(), 0);
-    EXPECT_FALSE(Form->CrossCheck->isChecked());
+    EXPECT_FALSE(CrossCheck()->isChecked());
     EXPECT_FALSE(Board().Cross);
     EXPECT_EQ(Board().SubNumber, 0);
     EXPECT_EQ(Board().QuizNumber, 12) << "the quiz number stays";
@@ -195,28 +196,23 @@ TEST_F(MainFormTest, ResetKeepsTheProblemClearEmptiesEverything) {
 
 TEST_F(MainFormTest, RunSolvesAndRestoresTheButtons) {
     LoadPuzzle(CorpusLine("easy.txt", 0));
-    int tried = 0;
-    QObject::connect(Form->NumGrid, &TNumGrid::DrawCell,
-                     [&](QPainter*, int, int, const QRect&, bool) {
-                         if (Form->RunActive()) ++tried;
-                     });
+    TCountingCellPainter tried(Grid(), [this] { return Form->RunActive(); });
     Form->show();
-    Click(Form->RunBtn);
-    EXPECT_GT(tried, 0) << "tried cells are drawn during the run";
+    Click(RunBtn());
+    EXPECT_GT(tried.Count, 0) << "tried cells are drawn during the run";
     EXPECT_EQ(ResultLine(Board()), CorpusLine("expected/easy.run.txt", 0));
     EXPECT_TRUE(Form->Solved());
-    EXPECT_EQ(Form->DigitSelector->SelectedMask(), 511u);
+    EXPECT_EQ(DigitSelector()->SelectedMask(), 511u);
     EXPECT_EQ(Grid().Cell(0, 0), QString::fromStdString(Board().CandidateText(0, 0)));
     EXPECT_TRUE(Form->StopRequested());
     EXPECT_FALSE(Form->RunActive());
-    EXPECT_FALSE(Form->StopBtn->isEnabled());
-    for (QAction* a : {Form->RunBtn, Form->CheckBtn, Form->ResetBtn, Form->ClearBtn, Form->ExitBtn,
-                       Form->UndoBtn})
+    EXPECT_FALSE(StopBtn()->isEnabled());
+    for (QAction* a : {RunBtn(), CheckBtn(), ResetBtn(), ClearBtn(), ExitBtn(), UndoBtn()})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 }
 
 TEST_F(MainFormTest, RunOnAnEmptyBoardChangesNothing) {
-    Click(Form->RunBtn);
+    Click(RunBtn());
     for (int i = 0; i < 81; ++i) EXPECT_EQ(Board().Candidates(i / 9, i % 9), 511) << i;
     for (int i = 0; i < 81; ++i) EXPECT_TRUE(Grid().Cell(i % 9, i / 9).isEmpty()) << i;
     EXPECT_FALSE(Form->Solved());
@@ -225,34 +221,33 @@ TEST_F(MainFormTest, RunOnAnEmptyBoardChangesNothing) {
 TEST_F(MainFormTest, StopQueuedDuringARunEndsItAtTheEndOfTheDigitPass) {
     LoadPuzzle(CorpusLine("hard.txt", 1));
     const int givens = Board().FixedCount();
-    QWidget* stop = Form->ToolBar->widgetForAction(Form->StopBtn);
+    QWidget* stop = ToolBar()->widgetForAction(StopBtn());
     int fixedAtStop = -1;
     bool lockedDuringRun = false;
-    QObject::connect(Form->StopBtn, &QAction::triggered, [&] {
+    QObject::connect(StopBtn(), &QAction::triggered, [&] {
         fixedAtStop = Board().FixedCount();
-        lockedDuringRun = Form->RunActive() && !Form->RunBtn->isEnabled() &&
-                          !Form->CheckBtn->isEnabled() && !Form->ResetBtn->isEnabled() &&
-                          !Form->ClearBtn->isEnabled() && !Form->ExitBtn->isEnabled() &&
-                          !Form->UndoBtn->isEnabled();
+        lockedDuringRun = Form->RunActive() && !RunBtn()->isEnabled() && !CheckBtn()->isEnabled() &&
+                          !ResetBtn()->isEnabled() && !ClearBtn()->isEnabled() &&
+                          !ExitBtn()->isEnabled() && !UndoBtn()->isEnabled();
     });
     // The click waits in the queue; the run lets it through after its first digit pass.
     QTimer::singleShot(0, stop, [stop] { QTest::mouseClick(stop, Qt::LeftButton); });
     Form->show();
-    Click(Form->RunBtn);
+    Click(RunBtn());
 
     ASSERT_GE(fixedAtStop, givens) << "the click was handled during the run";
     EXPECT_TRUE(lockedDuringRun);
     EXPECT_LE(Board().FixedCount(), fixedAtStop + 1) << "the run ended in the following scan";
     EXPECT_NE(ResultLine(Board()), CorpusLine("expected/hard.run.txt", 1)) << "stopped early";
     EXPECT_TRUE(Form->StopRequested());
-    EXPECT_FALSE(Form->StopBtn->isEnabled());
-    for (QAction* a : {Form->RunBtn, Form->CheckBtn, Form->ResetBtn, Form->ClearBtn, Form->ExitBtn})
+    EXPECT_FALSE(StopBtn()->isEnabled());
+    for (QAction* a : {RunBtn(), CheckBtn(), ResetBtn(), ClearBtn(), ExitBtn()})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 
     // The placements so far stay and go back one at a time.
     const int placed = Board().FixedCount();
-    ASSERT_TRUE(Form->UndoBtn->isEnabled());
-    Click(Form->UndoBtn);
+    ASSERT_TRUE(UndoBtn()->isEnabled());
+    Click(UndoBtn());
     EXPECT_LT(Board().FixedCount(), placed);
 }
 
@@ -266,7 +261,7 @@ TEST_F(MainFormTest, ClosingDuringARunStopsItFirst) {
         closedWhileRunning = Form->RunActive();
     });
     QTimer::singleShot(0, Form.get(), [this] { Form->close(); });
-    Click(Form->RunBtn);
+    Click(RunBtn());
     EXPECT_NE(ResultLine(Board()), CorpusLine("expected/hard.run.txt", 1)) << "stopped early";
     EXPECT_EQ(closings, 0) << "not closed while the run works on the board";
     QTest::qWait(20);
@@ -279,7 +274,7 @@ TEST_F(MainFormTest, ExitClosesLikeTheCloseBox) {
     Form->show();
     int closings = 0;
     QObject::connect(Form.get(), &TMainForm::Closing, [&] { ++closings; });
-    Click(Form->ExitBtn);
+    Click(ExitBtn());
     EXPECT_EQ(closings, 1);
     EXPECT_FALSE(Form->isVisible());
 }

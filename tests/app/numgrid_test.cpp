@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace ravelo {
 namespace {
@@ -51,18 +52,67 @@ TEST(NumGridTest, ArrowsAndClicksMoveTheCursorWithoutWrapping) {
     EXPECT_EQ(selections[0][1].toInt(), 7);
 }
 
-TEST(NumGridTest, EveryCellIsDrawnByTheOwner) {
+TEST(NumGridTest, NavigationKeysNeverLeaveTheBoard) {
+    struct TCase {
+        int Key;
+        int FromCol, FromRow;
+        int ToCol, ToRow;
+    };
+    const TCase cases[] = {
+        {Qt::Key_Down, 4, 8, 4, 8}, {Qt::Key_PageDown, 4, 8, 4, 8}, {Qt::Key_PageDown, 4, 2, 4, 8},
+        {Qt::Key_Up, 4, 0, 4, 0},   {Qt::Key_PageUp, 4, 5, 4, 0},   {Qt::Key_Right, 8, 3, 8, 3},
+        {Qt::Key_End, 2, 3, 8, 3},  {Qt::Key_Home, 6, 3, 0, 3},     {Qt::Key_Left, 0, 3, 0, 3},
+    };
+    for (const TCase& c : cases) {
+        TNumGrid grid;
+        grid.SetCol(c.FromCol);
+        grid.SetRow(c.FromRow);
+        QTest::keyClick(&grid, Qt::Key(c.Key));
+        EXPECT_EQ(grid.Col(), c.ToCol) << c.Key;
+        EXPECT_EQ(grid.Row(), c.ToRow) << c.Key;
+    }
+}
+
+// Records the cells it is asked to paint.
+class TRecordingPainter : public TCellPainter {
+public:
+    void PaintCell(QPainter&, const TCellPaint& cell) const override { Cells.push_back(cell); }
+    mutable std::vector<TCellPaint> Cells;
+};
+
+TEST(NumGridTest, EveryCellIsPaintedByItsPainterWithItsTextAndFocus) {
     TNumGrid grid;
     grid.SetCell(4, 2, QStringLiteral("7"));
     EXPECT_EQ(grid.Cell(4, 2), QStringLiteral("7"));
-    int drawn = 0;
-    QObject::connect(&grid, &TNumGrid::DrawCell,
-                     [&](QPainter*, int col, int row, const QRect& r, bool) {
-                         EXPECT_EQ(r, grid.CellRect(col, row));
-                         ++drawn;
-                     });
+    (void)grid.grab(); // no painter: only the frame and lines, and no crash
+
+    TRecordingPainter painter;
+    grid.SetCellPainter(&painter);
+    grid.SetCol(4);
+    grid.SetRow(2);
+    grid.show();
+    grid.setFocus();
+    QTRY_VERIFY(grid.hasFocus());
+    painter.Cells.clear();
     (void)grid.grab();
-    EXPECT_EQ(drawn, 81);
+    ASSERT_EQ(painter.Cells.size(), 81u);
+    int focused = 0;
+    for (const TCellPaint& c : painter.Cells) {
+        EXPECT_EQ(c.Rect, grid.CellRect(c.Col, c.Row));
+        EXPECT_EQ(c.Text, grid.Cell(c.Col, c.Row));
+        if (c.Focused) {
+            ++focused;
+            EXPECT_EQ(c.Col, 4);
+            EXPECT_EQ(c.Row, 2);
+            EXPECT_EQ(c.Text, QStringLiteral("7"));
+        }
+    }
+    EXPECT_EQ(focused, 1);
+
+    painter.Cells.clear();
+    grid.DrawCellNow(4, 2);
+    ASSERT_EQ(painter.Cells.size(), 1u);
+    EXPECT_FALSE(painter.Cells[0].Focused) << "a cell drawn at once is drawn unfocused";
 }
 
 } // namespace

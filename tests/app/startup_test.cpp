@@ -111,7 +111,7 @@ TEST_F(MainFormTest, TheVersionButtonShowsTheAboutBox) {
         for (const QLabel* l : box->findChildren<QLabel*>()) labels << l->text();
         box->close();
     });
-    Click(Form->VersionBtn);
+    Click(VersionBtn());
     EXPECT_EQ(caption, QStringLiteral("Ravelo 9×9 の情報"));
     const QString all = labels.join('|');
     EXPECT_TRUE(all.contains(QStringLiteral("Version. "))) << all.toStdString();

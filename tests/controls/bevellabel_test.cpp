@@ -133,6 +133,23 @@ TEST_F(BevelLabel, SingleLineTurnsTheTextAndOnlyThere) {
     }
 }
 
+TEST_F(BevelLabel, SingleLineTextIsDrawnAtNormalWeightWhateverTheLabelsFont) {
+    const auto ink = [this] {
+        const QImage image = label.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100;
+        return n;
+    };
+    label.SetBevelInner(TBevelCut::bvNone);
+    label.SetCaption("Weight");
+    label.SetSingleLine(true);
+    const int normal = ink();
+    ASSERT_GT(normal, 10);
+    label.setFont(PixelFont("Arial", 12, QFont::Bold));
+    EXPECT_EQ(ink(), normal);
+}
+
 TEST_F(BevelLabel, SingleLineIsClippedInsideTheFrameWrappedTextIsNot) {
     label.resize(30, 20);
     label.SetBevelOuter(TBevelCut::bvLowered);

@@ -86,7 +86,7 @@ protected:
         grid.SetItems(QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"});
         grid.SetCtl3D(false);
         InstallFontSubstitutions();
-        grid.setFont(PixelFont("Arial", 16, true));
+        grid.setFont(PixelFont("Arial", 16, QFont::Bold));
         grid.resize(201, 27);
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));

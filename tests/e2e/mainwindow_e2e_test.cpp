@@ -1,7 +1,7 @@
 // The built program in a real X server with a window manager, driven as a user would: real
 // key presses and clicks through the XTest extension (xdotool), the window moved by the window
 // manager, and the program's own test hook reporting its state on standard output.
-#include "cellstyle.h"
+#include "numgridgeometry.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
