@@ -46,22 +46,26 @@ struct TMasks {
 constexpr TMasks kMasks{};
 
 // The search state: for each digit index the cells that may still hold it (its placed cells
-// included), and the cells not yet placed.
+// included), and the cells not yet placed. Changed holds, per digit index, the cells that lost
+// the digit since the units were last searched for hidden singles: only their units can have
+// a new one.
 struct TState {
     TBits Planes[9];
     TBits Open;
+    TBits Changed[9];
 };
 
 class TSearch {
 public:
     TSearch(bool cross, int cap)
-        : Peers(kMasks.Peers[cross ? 1 : 0]), UnitCount(cross ? 29 : 27), Cap(cap) {}
+        : Peers(kMasks.Peers[cross ? 1 : 0]), CellUnits(cross ? 5 : 3), Cap(cap) {}
 
     TSolveResult Result;
 
     void Run(const std::array<uint8_t, 81>& digits) {
         TState s;
         for (TBits& p : s.Planes) p = kMasks.All;
+        for (TBits& c : s.Changed) c = kMasks.All;
         s.Open = kMasks.All;
         for (int i = 0; i < 81; ++i) {
             const int digit = digits[static_cast<size_t>(i)];
@@ -74,12 +78,16 @@ public:
 
 private:
     const TBits* Peers;
-    int UnitCount;
+    int CellUnits;
     int Cap;
 
     void Place(TState& s, int cell, int d) const {
         const TBits bit = Bit(cell);
-        for (TBits& p : s.Planes) p &= ~bit;
+        for (int e = 0; e < 9; ++e) {
+            s.Changed[e] |= s.Planes[e] & bit;
+            s.Planes[e] &= ~bit;
+        }
+        s.Changed[d] |= s.Planes[d] & Peers[cell];
         s.Planes[d] = (s.Planes[d] & ~Peers[cell]) | bit;
         s.Open &= ~bit;
     }
@@ -110,19 +118,31 @@ private:
             }
             bool placed = false;
             for (int d = 0; d < 9; ++d) {
+                TBits changed = s.Changed[d];
+                if (!changed) continue;
+                s.Changed[d] = 0;
                 if (!(s.Planes[d] & s.Open)) {
                     // Nowhere left to go: fine only when all nine are placed.
                     if (Count(s.Planes[d]) != 9) return false;
                     continue;
                 }
-                for (int u = 0; u < UnitCount; ++u) {
-                    const TBits m = s.Planes[d] & kMasks.Unit[u];
-                    if (!m) return false;
-                    if (!(m & (m - 1)) && (m & s.Open)) {
-                        Place(s, Lowest(m), d);
-                        placed = true;
+                // A cell off the diagonals names kNoUnit there: marked searched from the start.
+                uint32_t searched = 1u << TUnits::kNoUnit;
+                do {
+                    const int cell = Lowest(changed);
+                    changed &= changed - 1;
+                    for (int k = 0; k < CellUnits; ++k) {
+                        const int u = kUnits.UnitsOf[cell][k];
+                        if (searched & (1u << u)) continue;
+                        searched |= 1u << u;
+                        const TBits m = s.Planes[d] & kMasks.Unit[u];
+                        if (!m) return false;
+                        if (!(m & (m - 1)) && (m & s.Open)) {
+                            Place(s, Lowest(m), d);
+                            placed = true;
+                        }
                     }
-                }
+                } while (changed);
             }
             if (!placed) return true;
         }
