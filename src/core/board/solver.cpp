@@ -57,8 +57,7 @@ struct TState {
 
 class TSearch {
 public:
-    TSearch(bool cross, int cap)
-        : Peers(kMasks.Peers[cross ? 1 : 0]), CellUnits(cross ? 5 : 3), Cap(cap) {}
+    TSearch(bool cross, int cap) : Peers(kMasks.Peers[cross ? 1 : 0]), Cross(cross), Cap(cap) {}
 
     TSolveResult Result;
 
@@ -78,7 +77,7 @@ public:
 
 private:
     const TBits* Peers;
-    int CellUnits;
+    bool Cross;
     int Cap;
 
     void Place(TState& s, int cell, int d) const {
@@ -126,31 +125,42 @@ private:
                     if (Count(s.Planes[d]) != 9) return false;
                     continue;
                 }
-                // A cell off the diagonals names kNoUnit there: marked searched from the start.
-                uint32_t searched = 1u << TUnits::kNoUnit;
-                do {
-                    const int cell = Lowest(changed);
-                    changed &= changed - 1;
-                    for (int k = 0; k < CellUnits; ++k) {
-                        const int u = kUnits.UnitsOf[cell][k];
-                        if (searched & (1u << u)) continue;
-                        searched |= 1u << u;
-                        const TBits m = s.Planes[d] & kMasks.Unit[u];
-                        if (!m) return false;
-                        if (!(m & (m - 1)) && (m & s.Open)) {
-                            Place(s, Lowest(m), d);
-                            placed = true;
-                        }
+                for (uint32_t units = TouchedUnits(changed); units; units &= units - 1) {
+                    const TBits m = s.Planes[d] & kMasks.Unit[std::countr_zero(units)];
+                    if (!m) return false;
+                    if (!(m & (m - 1)) && (m & s.Open)) {
+                        Place(s, Lowest(m), d);
+                        placed = true;
                     }
-                } while (changed);
+                }
             }
             if (!placed) return true;
         }
     }
 
+    // The units that hold any of the cells, one bit per unit index.
+    uint32_t TouchedUnits(TBits cells) const {
+        uint32_t rows = 0, cols = 0, boxes = 0;
+        for (int r = 0; r < 9; ++r) {
+            const auto slice = static_cast<uint32_t>(cells >> (9 * r)) & 0x1FF;
+            if (!slice) continue;
+            rows |= 1u << r;
+            cols |= slice;
+            boxes |= ((slice & 7) ? 1u : 0u) << (r / 3 * 3) |
+                     ((slice & 0x38) ? 2u : 0u) << (r / 3 * 3) |
+                     ((slice & 0x1C0) ? 4u : 0u) << (r / 3 * 3);
+        }
+        uint32_t units = rows | cols << 9 | boxes << 18;
+        if (Cross) {
+            if (cells & kMasks.Unit[TUnits::kMainDiagonal]) units |= 1u << TUnits::kMainDiagonal;
+            if (cells & kMasks.Unit[TUnits::kAntiDiagonal]) units |= 1u << TUnits::kAntiDiagonal;
+        }
+        return units;
+    }
+
     // The open cell with the fewest digits left (after propagation every open cell has two or
     // more), the lowest index among equals.
-    static int MostConstrained(const TState& s) {
+    int MostConstrained(const TState& s) const {
         TBits one = 0, two = 0, three = 0, four = 0;
         for (const TBits p : s.Planes) {
             const TBits q = p & s.Open;
@@ -159,8 +169,20 @@ private:
             two |= one & q;
             one |= q;
         }
-        if (const TBits m = two & ~three) return Lowest(m);
-        if (const TBits m = three & ~four) return Lowest(m);
+        TBits m = two & ~three;
+        if (!m) m = three & ~four;
+        if (m) {
+            int best = Lowest(m), most = -1;
+            for (; m; m &= m - 1) {
+                const int cell = Lowest(m);
+                const int n = Count(Peers[cell] & s.Open);
+                if (n > most) {
+                    most = n;
+                    best = cell;
+                }
+            }
+            return best;
+        }
         return Lowest(s.Open);
     }
 
