@@ -159,7 +159,8 @@ private:
     }
 
     // The open cell with the fewest digits left (after propagation every open cell has two or
-    // more), the lowest index among equals.
+    // more); among cells with two or three, the one with most open peers, whose guess settles
+    // most.
     int MostConstrained(const TState& s) const {
         TBits one = 0, two = 0, three = 0, four = 0;
         for (const TBits p : s.Planes) {
