@@ -1,7 +1,8 @@
 // ravelo-analyse: runs the board commands over puzzles given one per line and prints the final
-// boards, for batch checks and comparisons.
+// boards, or counts each puzzle's solutions, for batch checks and comparisons.
 #include "board/analysis.h"
 #include "board/puzzleline.h"
+#include "board/solver.h"
 #include "bookmode.h"
 #include "puzzlefiles.h"
 
@@ -15,11 +16,13 @@ namespace {
 
 const char* const kHelp =
     R"(Usage: ravelo-analyse [--check] [--cross] [FILE...]
+       ravelo-analyse --count [--cross] [FILE...]
        ravelo-analyse [--check] --book BOOK [--book BOOK...]
        ravelo-analyse [--cross] --to-book BOOK [FILE...]
 
-Runs the step-wise analysis (or, with --check, one Check) over every puzzle of the
-FILEs, or of standard input when no FILE is given or a FILE is "-".
+Runs the step-wise analysis (or, with --check, one Check; with --count, an exact
+count of the solutions) over every puzzle of the FILEs, or of standard input when
+no FILE is given or a FILE is "-".
 
 Input: one puzzle per line, 81 characters in board order (row by row, each row
 left to right): '1'-'9' is a given digit, '0' or '.' an open cell. Blank lines and
@@ -35,9 +38,18 @@ or "open".
 
 Options:
   --check   run Check instead of the analysis run
+  --count   count the solutions instead (see below)
   --cross   cross mode: both main diagonals are units as well
   --help    show this text
   --        the arguments that follow are FILEs
+
+Counting solutions:
+  --count   solve every puzzle exactly, by search, and print one line per
+            puzzle, in input order: its number of solutions, 0, 1, or 2 for
+            "two or more"; when it is 1, a blank and the solution as 81 digits
+            in board order follow. Only the puzzle's given digits count, and
+            givens that clash with each other give 0. With --cross both main
+            diagonals must hold 1-9 as well.
 
 Quiz books (the program's .npm files):
   --book BOOK     read BOOK as the program does and analyse each of its quizzes
@@ -63,8 +75,28 @@ wrong.
 
 struct TOptions {
     bool Check = false;
+    bool Count = false;
     bool Cross = false;
 };
+
+void Flush(std::string& out) {
+    if (out.size() > (1 << 16)) {
+        std::cout << out;
+        out.clear();
+    }
+}
+
+// Adds the puzzle's solution count (capped at 2) and, for exactly one, the solution.
+void CountPuzzle(const TPuzzleLine& puzzle, bool cross, std::string& out) {
+    const TSolveResult result = SolveDigits(puzzle.Digits, cross, 2);
+    out += static_cast<char>('0' + result.Count);
+    if (result.Count == 1) {
+        out += ' ';
+        for (const uint8_t digit : result.Solution) out += static_cast<char>('0' + digit);
+    }
+    out += '\n';
+    Flush(out);
+}
 
 // Runs the chosen command on a new board typed from the puzzle and adds its result line.
 void AnalysePuzzle(const TPuzzleLine& puzzle, const TOptions& options, TAnalysisRun& run,
@@ -78,10 +110,7 @@ void AnalysePuzzle(const TPuzzleLine& puzzle, const TOptions& options, TAnalysis
         run.Execute(board);
     out += ResultLine(board);
     out += '\n';
-    if (out.size() > (1 << 16)) {
-        std::cout << out;
-        out.clear();
-    }
+    Flush(out);
 }
 
 } // namespace
@@ -110,6 +139,8 @@ int main(int argc, char** argv) {
             onlyFiles = true;
         else if (arg == "--check")
             options.Check = true;
+        else if (arg == "--count")
+            options.Count = true;
         else if (arg == "--cross")
             options.Cross = true;
         else if (arg == "--help" || arg == "-h") {
@@ -123,6 +154,10 @@ int main(int argc, char** argv) {
     }
     if (!toBook.empty() && !books.empty()) {
         std::cerr << "ravelo-analyse: --book and --to-book cannot be used together\n";
+        return 2;
+    }
+    if (options.Count && (options.Check || !books.empty() || !toBook.empty())) {
+        std::cerr << "ravelo-analyse: --count cannot be used with --check, --book or --to-book\n";
         return 2;
     }
     if (!books.empty() && !files.empty()) {
@@ -139,7 +174,13 @@ int main(int argc, char** argv) {
     for (const std::string& file : files) {
         std::string error;
         const TPuzzleFileStatus read = ForEachPuzzle(
-            file, [&](const TPuzzleLine& puzzle) { AnalysePuzzle(puzzle, options, run, out); },
+            file,
+            [&](const TPuzzleLine& puzzle) {
+                if (options.Count)
+                    CountPuzzle(puzzle, options.Cross, out);
+                else
+                    AnalysePuzzle(puzzle, options, run, out);
+            },
             error);
         if (read == TPuzzleFileStatus::Unreadable) {
             std::cout << out;

@@ -1,0 +1,115 @@
+// The exact solver proving uniqueness (counting to 2) over every puzzle file of the corpus,
+// beside the headless analysis run of the same puzzles, so the two read side by side. Each
+// iteration handles one puzzle, the file's puzzles taken in turn; the counter median_us is the
+// median over the puzzles of each puzzle's median wall time over ten rounds, as in
+// bench_engine.
+#include "board/analysis.h"
+#include "board/puzzleline.h"
+#include "board/solver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace ravelo;
+
+namespace {
+
+struct TPuzzleFile {
+    std::string Name;
+    bool Cross = false;
+    std::vector<TPuzzleLine> Puzzles;
+};
+
+std::vector<TPuzzleFile> LoadCorpus() {
+    std::vector<TPuzzleFile> files;
+    for (const char* name : {"easy", "medium", "hard", "expert", "hardest", "seventeen", "cross"}) {
+        TPuzzleFile file{name, std::string(name) == "cross", {}};
+        std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + name + ".txt");
+        std::string line, error;
+        TPuzzleLine puzzle;
+        while (std::getline(in, line))
+            if (TPuzzleLine::Parse(line, puzzle, error) == TPuzzleLine::TKind::Puzzle)
+                file.Puzzles.push_back(puzzle);
+        if (!file.Puzzles.empty()) files.push_back(std::move(file));
+    }
+    return files;
+}
+
+double Median(std::vector<double>& values) {
+    const auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+enum class TCommand { Count, Run };
+
+void Handle(TNumMatrix& board, TAnalysisRun& run, const TPuzzleFile& file, const TPuzzleLine& p,
+            TCommand command) {
+    if (command == TCommand::Count) {
+        benchmark::DoNotOptimize(SolveDigits(p.Digits, file.Cross, 2));
+        return;
+    }
+    board.ClearAll();
+    board.Cross = file.Cross;
+    p.TypeInto(board);
+    run.Execute(board);
+    benchmark::DoNotOptimize(board.Cells());
+}
+
+double WallMicros() {
+    return std::chrono::duration<double, std::micro>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double MedianPerPuzzleMicros(const TPuzzleFile& file, TCommand command) {
+    constexpr int kRounds = 10;
+    TNumMatrix board;
+    TAnalysisRun run;
+    std::vector<std::vector<double>> rounds(file.Puzzles.size());
+    for (int k = 0; k < kRounds; ++k) {
+        for (size_t i = 0; i < file.Puzzles.size(); ++i) {
+            const double start = WallMicros();
+            Handle(board, run, file, file.Puzzles[i], command);
+            rounds[i].push_back(WallMicros() - start);
+        }
+    }
+    std::vector<double> times;
+    for (std::vector<double>& r : rounds) times.push_back(Median(r));
+    return Median(times);
+}
+
+void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
+    TNumMatrix board;
+    TAnalysisRun run;
+    size_t next = 0;
+    for (auto _ : state) {
+        Handle(board, run, *file, file->Puzzles[next], command);
+        if (++next == file->Puzzles.size()) next = 0;
+    }
+    state.counters["median_us"] = MedianPerPuzzleMicros(*file, command);
+}
+
+const std::vector<TPuzzleFile>& Corpus() {
+    static const std::vector<TPuzzleFile> corpus = LoadCorpus();
+    return corpus;
+}
+
+const bool kRegistered = [] {
+    for (const TPuzzleFile& file : Corpus()) {
+        benchmark::RegisterBenchmark(("Count/" + file.Name).c_str(), Bench, &file, TCommand::Count)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Run/" + file.Name).c_str(), Bench, &file, TCommand::Run)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();
