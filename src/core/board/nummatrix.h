@@ -83,6 +83,18 @@ public:
     bool IsSolved() { return CompleteDigits() == kAllDigits && BoardConsistent(); }
     int FixedCount() const;
 
+    // Relay values (relay.cpp), read through the name list.
+    // "A=64,C=1,": each copy-capable cell's name, "=", its candidate mask, ",", in list order.
+    std::string GetCopyText() const;
+    // " 3 5 7": a blank and the candidate digits of each answer cell, in list order.
+    std::string GetAnswerText() const;
+    // Writes each entry's value as an entered digit into the first paste-capable cell of the
+    // entry's name (the part before its first "="); other entries are skipped, and so is a
+    // value that is no single digit's bit. A value that is no decimal number throws
+    // TNotIntegerError with the cells before it written: push a snapshot first so that Undo
+    // brings the board back.
+    void PasteValues(const std::string& copyText);
+
     static constexpr int Index(int row, int col) { return row * 9 + col; }
 
 private:

@@ -1,0 +1,212 @@
+#include "board/nummatrix.h"
+
+#include "files/commafile.h"
+#include "files/sjis.h"
+
+#include "boardfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace ravelo;
+using namespace ravelo::testing;
+
+namespace {
+
+constexpr const char* kSolution =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+struct TNamed {
+    int Row, Col, Attr;
+    std::string Name;
+};
+struct TWord {
+    int Row, Col;
+    uint16_t Word;
+};
+
+void Prepare(TNumMatrix& b, const std::vector<TWord>& words, const std::vector<TNamed>& names) {
+    for (const TWord& w : words) b.SetCell(TNumMatrix::Index(w.Row, w.Col), w.Word);
+    for (const TNamed& n : names) {
+        if (n.Attr == NameAttr::Block)
+            b.Names.SetBlockName(n.Col, n.Name);
+        else
+            b.Names.SetCellName(n.Row, n.Col, n.Attr, n.Name);
+    }
+}
+
+} // namespace
+
+TEST(Relay, CopyAndAnswerTextOfNamedCells) {
+    struct TCase {
+        const char* What;
+        std::vector<TWord> Words;
+        std::vector<TNamed> Names;
+        std::string Copy, Answer;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing named", {{0, 0, Given(3)}}, {}, "", ""},
+        {"copy source and copy-and-paste, origin bits dropped",
+         {{2, 7, Given(3)}, {4, 4, Deduced(9)}},
+         {{4, 4, NameAttr::CopyPaste, "C"}, {2, 7, NameAttr::CopySource, "A"}},
+         "A=64,C=1,",
+         ""},
+        {"answer cells in name order, not board order",
+         {{8, 8, Entered(3)}, {0, 0, Given(7)}, {4, 4, Deduced(5)}},
+         {{0, 0, NameAttr::Answer, "C"},
+          {8, 8, NameAttr::Answer, "A"},
+          {4, 4, NameAttr::Answer, "B"}},
+         "",
+         " 3 5 7"},
+        {"open cells give their candidates, all nine give nothing",
+         {{1, 1, M({2, 5})}, {3, 3, kAllDigits}, {3, 4, kAllDigits}},
+         {{1, 1, NameAttr::Answer, "A"},
+          {3, 3, NameAttr::Answer, "B"},
+          {3, 4, NameAttr::CopySource, "X"}},
+         "X=511,",
+         " 25 "},
+        {"paste destinations and blocks take no part; a cell in a named block does",
+         {{0, 0, Given(1)}, {0, 1, Given(2)}},
+         {{0, 0, NameAttr::PasteDest, "P"},
+          {0, 1, NameAttr::Answer, "Q"},
+          {0, 0, NameAttr::Block, "R"}},
+         "",
+         " 2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TNumMatrix b;
+        Prepare(b, c.Words, c.Names);
+        EXPECT_EQ(c.Copy, b.GetCopyText());
+        EXPECT_EQ(c.Answer, b.GetAnswerText());
+    }
+}
+
+TEST(Relay, PasteWritesEnteredDigitsIntoSameNamedPasteCells) {
+    struct TCase {
+        const char* What;
+        std::string Text;
+        std::vector<TWord> Before;
+        std::vector<TNamed> Names;
+        std::vector<TWord> After; // every other cell stays as it was
+    };
+    const std::vector<TCase> cases = {
+        {"matching paste destination and copy-and-paste",
+         "A=64,C=1,",
+         {},
+         {{2, 7, NameAttr::PasteDest, "A"}, {4, 4, NameAttr::CopyPaste, "C"}},
+         {{2, 7, Entered(3)}, {4, 4, Entered(9)}}},
+        {"only some names match: copy sources and answer cells take nothing",
+         "A=64,B=128,D=2,X=1,",
+         {{0, 1, M({2, 4})}},
+         {{0, 0, NameAttr::PasteDest, "A"},
+          {0, 1, NameAttr::CopySource, "B"},
+          {0, 2, NameAttr::Answer, "D"}},
+         {{0, 0, Entered(3)}, {0, 1, M({2, 4})}}},
+        {"a given, a deduced and an entered digit are overwritten",
+         "A=256,B=2,C=4,",
+         {{0, 0, Given(5)}, {1, 1, Deduced(6)}, {2, 2, Entered(1)}},
+         {{0, 0, NameAttr::PasteDest, "A"},
+          {1, 1, NameAttr::PasteDest, "B"},
+          {2, 2, NameAttr::CopyPaste, "C"}},
+         {{0, 0, Entered(1)}, {1, 1, Entered(8)}, {2, 2, Entered(7)}}},
+        {"values that are no single digit and entries without a name are skipped",
+         "A=3,B=0,C=1024,D=-4,64,,=1",
+         {},
+         {{0, 0, NameAttr::PasteDest, "A"},
+          {0, 1, NameAttr::PasteDest, "B"},
+          {0, 2, NameAttr::PasteDest, "C"},
+          {0, 3, NameAttr::PasteDest, "D"}},
+         {}},
+        {"a Shift-JIS name",
+         Sjis("名前") + "=32,",
+         {},
+         {{5, 5, NameAttr::PasteDest, Sjis("名前")}},
+         {{5, 5, Entered(4)}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TNumMatrix b;
+        Prepare(b, c.Before, c.Names);
+        std::array<uint16_t, 81> expected = b.Cells();
+        for (const TWord& w : c.After) expected[TNumMatrix::Index(w.Row, w.Col)] = w.Word;
+        b.PasteValues(c.Text);
+        EXPECT_EQ(expected, b.Cells());
+    }
+}
+
+TEST(Relay, TwoPasteCellsOfOneNameOnlyTheFirstReceives) {
+    TNumMatrix b;
+    b.Names.SetCellName(8, 8, NameAttr::PasteDest, "A");
+    b.Names.SetCellName(0, 0, NameAttr::CopyPaste, "A");
+    b.PasteValues("A=16,");
+    const TNameRec& first = b.Names.Items(b.Names.IndexOfName("A", AttrSet::PasteCapable));
+    const TNameRec& second = b.Names.Items(1 - b.Names.IndexOfName("A", AttrSet::PasteCapable));
+    EXPECT_EQ(Entered(5), b.Cell(TNumMatrix::Index(first.Row, first.Col)));
+    EXPECT_EQ(0, b.Cell(TNumMatrix::Index(second.Row, second.Col)));
+}
+
+TEST(Relay, NameWithEqualsStopsThePasteAndUndoBringsTheBoardBack) {
+    // Quiz 1: a copy source named "A=B" holding 3 is written as A=B=64.
+    TNumMatrix source;
+    Type(source, kSolution);
+    source.Names.SetCellName(0, 1, NameAttr::CopySource, "A=B");
+    source.Names.SetCellName(0, 0, NameAttr::CopySource, "0");
+    source.Names.SetCellName(0, 2, NameAttr::CopySource, "Z");
+    const std::string text = source.GetCopyText();
+    ASSERT_EQ("0=16,A=B=64,Z=32,", text);
+
+    // Quiz 2 has paste cells "0", "A" and "Z": "0" is written, "A" meets the number "B=64".
+    TNumMatrix b;
+    b.SetCell(TNumMatrix::Index(4, 4), Given(2));
+    b.Names.SetCellName(1, 0, NameAttr::PasteDest, "0");
+    b.Names.SetCellName(1, 1, NameAttr::PasteDest, "A");
+    b.Names.SetCellName(1, 2, NameAttr::PasteDest, "Z");
+    const std::array<uint16_t, 81> before = b.Cells();
+    b.PushSnapshot();
+    try {
+        b.PasteValues(text);
+        FAIL() << "no conversion error";
+    } catch (const TNotIntegerError& e) {
+        EXPECT_EQ("B=64", e.Field());
+        EXPECT_EQ(Sjis("'B=64' は整数ではありません"), std::string(e.what()));
+    }
+    EXPECT_EQ(Entered(5), b.Cell(TNumMatrix::Index(1, 0)));
+    EXPECT_EQ(0, b.Cell(TNumMatrix::Index(1, 1)));
+    EXPECT_EQ(0, b.Cell(TNumMatrix::Index(1, 2))); // the rest of the text is not read
+
+    b.Undo();
+    EXPECT_EQ(before, b.Cells());
+}
+
+TEST(Relay, SolvedValuesTravelToTheNextQuizAndUndoTakesThemBack) {
+    TNumMatrix b;
+    Type(b, kSolution);
+    b.Names.SetCellName(2, 7, NameAttr::CopySource, "A");
+    b.Names.SetCellName(4, 4, NameAttr::CopyPaste, "C");
+    b.Names.SetCellName(8, 0, NameAttr::Answer, "K");
+    ASSERT_TRUE(b.IsSolved());
+    const std::string held = b.GetCopyText();
+    EXPECT_EQ("A=8,C=16,", held);
+    EXPECT_EQ(" 3", b.GetAnswerText());
+    b.Names.SaveNames(AttrSet::CopyCapable);
+
+    // The next quiz: the saved copy sources come back as paste destinations.
+    b.ClearAll();
+    b.EnterDigit(0, 0, "9");
+    b.Names.RestoreNames();
+    b.EntryMode = 2;
+    b.EnterDigit(0, 1, "8"); // some solving already done, so there is an undo step below
+    const std::array<uint16_t, 81> before = b.Cells();
+
+    b.PushSnapshot();
+    b.PasteValues(held);
+    EXPECT_EQ(Entered(6), b.Cell(TNumMatrix::Index(2, 7)));
+    EXPECT_EQ(Entered(5), b.Cell(TNumMatrix::Index(4, 4)));
+
+    b.Undo();
+    EXPECT_EQ(before, b.Cells());
+}
