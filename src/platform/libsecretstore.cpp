@@ -6,9 +6,11 @@
 #include "files/sjis.h"
 
 #include <future>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace ravelo {
 namespace {
@@ -20,6 +22,8 @@ const SecretSchema* Schema() {
         s.flags = SECRET_SCHEMA_NONE;
         s.attributes[0] = {"catalogue", SECRET_SCHEMA_ATTRIBUTE_STRING};
         s.attributes[1] = {"site", SECRET_SCHEMA_ATTRIBUTE_INTEGER};
+        s.attributes[2] = {"name", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        s.attributes[3] = {"address", SECRET_SCHEMA_ATTRIBUTE_STRING};
         return s;
     }();
     return &schema;
@@ -48,39 +52,103 @@ std::string FromHex(std::string_view hex) {
     return out;
 }
 
-// D-Bus strings must be UTF-8; a path that is not (possible on Linux) gets a form that is, and
-// that still tells two paths apart.
-std::string CatalogueAttribute(const std::string& path) {
-    if (g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) return path;
-    return "hex:" + ToHex(path);
+// D-Bus strings must be UTF-8. A text that is not (a path on Linux may be any bytes; a name
+// that does not come back the same way) is kept in hexadecimal behind a mark, so that each
+// text has exactly one form and List gives back the very key that was stored.
+constexpr std::string_view HexMark = "\x01hex:";
+
+std::string Attribute(const std::string& text, bool sjis) {
+    if (!text.starts_with(HexMark)) {
+        if (!sjis && g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+            return text;
+        if (sjis) {
+            try {
+                std::string utf8 = SjisToUtf8(text);
+                if (Utf8ToSjis(utf8) == text) return utf8;
+            } catch (const TConversionError&) {
+            }
+        }
+    }
+    return std::string(HexMark) + ToHex(text);
+}
+
+std::string FromAttribute(const std::string& value, bool sjis) {
+    if (value.starts_with(HexMark)) return FromHex(std::string_view(value).substr(HexMark.size()));
+    return sjis ? Utf8ToSjis(value) : value;
+}
+
+// The attributes of a key: catalogue and site, and for all but an earlier version's entries
+// the site's name and address.
+std::map<std::string, std::string> AttributesOf(const TSecretKey& key) {
+    std::map<std::string, std::string> a{{"catalogue", Attribute(key.Catalogue, false)},
+                                         {"site", std::to_string(key.SiteId)}};
+    if (!key.Legacy) {
+        a["name"] = Attribute(key.SiteName, true);
+        a["address"] = Attribute(key.SiteUrl, true);
+    }
+    return a;
 }
 
 // Owns the attribute table of one call.
 struct TAttributes {
     GHashTable* Table;
-    explicit TAttributes(const TSecretKey& key)
+    explicit TAttributes(const std::map<std::string, std::string>& values)
         : Table(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free)) {
-        g_hash_table_insert(Table, g_strdup("catalogue"),
-                            g_strdup(CatalogueAttribute(key.Catalogue).c_str()));
-        g_hash_table_insert(Table, g_strdup("site"), g_strdup(std::to_string(key.SiteId).c_str()));
+        for (const auto& [name, value] : values)
+            g_hash_table_insert(Table, g_strdup(name.c_str()), g_strdup(value.c_str()));
     }
     ~TAttributes() { g_hash_table_unref(Table); }
     TAttributes(const TAttributes&) = delete;
     TAttributes& operator=(const TAttributes&) = delete;
 };
 
+// An item's own attributes, without the schema name libsecret adds.
+std::map<std::string, std::string> ItemAttributes(SecretItem* item) {
+    std::map<std::string, std::string> out;
+    GHashTable* table = secret_item_get_attributes(item);
+    if (!table) return out;
+    GHashTableIter it;
+    gpointer k = nullptr, v = nullptr;
+    g_hash_table_iter_init(&it, table);
+    while (g_hash_table_iter_next(&it, &k, &v))
+        if (std::string_view(static_cast<const char*>(k)) != "xdg:schema")
+            out[static_cast<const char*>(k)] = static_cast<const char*>(v);
+    g_hash_table_unref(table);
+    return out;
+}
+
+enum class TOutcome { Ok, NotFound, Locked, Failed };
+
+// The items whose attributes include these, locked ones too; Failed when the search failed.
+TOutcome Search(const std::map<std::string, std::string>& attributes, GCancellable* cancel,
+                GList*& items) {
+    TAttributes table(attributes);
+    GError* error = nullptr;
+    items = secret_service_search_sync(nullptr, Schema(), table.Table, SECRET_SEARCH_ALL, cancel,
+                                       &error);
+    if (error) {
+        g_clear_error(&error);
+        return TOutcome::Failed;
+    }
+    return TOutcome::Ok;
+}
+
+void FreeItems(GList* items) {
+    g_list_free_full(items, g_object_unref);
+}
+
 // Whatever went wrong (no bus, no provider, a dismissed prompt, a cancelled call), the store
 // cannot serve this session. The error text is dropped: it is never shown with a secret.
-TSecretResult Failed(GError* error) {
+TOutcome Failed(GError* error) {
     g_clear_error(&error);
-    return TSecretResult::Unavailable;
+    return TOutcome::Failed;
 }
 
 // One call in flight. Shared by the waiting caller and the thread, so a thread that outlives
 // its caller's patience still finds it.
 struct TCall {
     GCancellable* Cancel = g_cancellable_new();
-    std::promise<TSecretResult> Done;
+    std::promise<TOutcome> Done;
     ~TCall() { g_object_unref(Cancel); }
 };
 
@@ -88,16 +156,16 @@ struct TCall {
 
 TLibSecretStore::TLibSecretStore(std::chrono::milliseconds bound) : FBound(bound) {}
 
-TSecretResult TLibSecretStore::Run(std::function<TSecretResult(void*)> work) {
+TSecretResult TLibSecretStore::Run(std::function<int(void*)> work) {
     if (FUnavailable) return TSecretResult::Unavailable;
     auto call = std::make_shared<TCall>();
     auto result = call->Done.get_future();
     std::thread worker;
     try {
         worker = std::thread([call, work = std::move(work)] {
-            TSecretResult r = TSecretResult::Unavailable;
+            TOutcome r = TOutcome::Failed;
             try {
-                r = work(call->Cancel);
+                r = static_cast<TOutcome>(work(call->Cancel));
             } catch (...) {
             }
             call->Done.set_value(r);
@@ -114,9 +182,19 @@ TSecretResult TLibSecretStore::Run(std::function<TSecretResult(void*)> work) {
         return TSecretResult::Unavailable;
     }
     worker.join();
-    const TSecretResult r = result.get();
-    if (r == TSecretResult::Unavailable) FUnavailable = true;
-    return r;
+    switch (result.get()) {
+    case TOutcome::Ok:
+        return TSecretResult::Ok;
+    case TOutcome::NotFound:
+        return TSecretResult::NotFound;
+    case TOutcome::Locked:
+        // The keyring may be unlocked later in the session: asked again then.
+        return TSecretResult::Unavailable;
+    case TOutcome::Failed:
+        break;
+    }
+    FUnavailable = true;
+    return TSecretResult::Unavailable;
 }
 
 TSecretResult TLibSecretStore::Store(const TSecretKey& key, const std::string& label,
@@ -135,7 +213,7 @@ TSecretResult TLibSecretStore::Store(const TSecretKey& key, const std::string& l
         title = "Ravelo: site " + std::to_string(key.SiteId);
     }
     return Run([key, title, value = std::move(value)](void* cancel) {
-        TAttributes attributes(key);
+        TAttributes attributes(AttributesOf(key));
         SecretValue* v =
             secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain");
         GError* error = nullptr;
@@ -143,25 +221,54 @@ TSecretResult TLibSecretStore::Store(const TSecretKey& key, const std::string& l
                                                       SECRET_COLLECTION_DEFAULT, title.c_str(), v,
                                                       static_cast<GCancellable*>(cancel), &error);
         secret_value_unref(v);
-        return ok ? TSecretResult::Ok : Failed(error);
+        return static_cast<int>(ok ? TOutcome::Ok : Failed(error));
     });
+}
+
+// The item of exactly this key: Ok with the item (a reference the caller drops), NotFound,
+// Locked, or Failed.
+TOutcome FindExact(const TSecretKey& key, GCancellable* cancel, SecretItem*& found) {
+    found = nullptr;
+    const auto wanted = AttributesOf(key);
+    GList* items = nullptr;
+    if (Search(wanted, cancel, items) == TOutcome::Failed) return TOutcome::Failed;
+    TOutcome r = TOutcome::NotFound;
+    for (GList* l = items; l; l = l->next) {
+        auto* item = static_cast<SecretItem*>(l->data);
+        // An earlier version's entry has fewer attributes and must not stand for a site's.
+        if (ItemAttributes(item) != wanted) continue;
+        if (secret_item_get_locked(item)) {
+            r = TOutcome::Locked;
+            continue;
+        }
+        found = static_cast<SecretItem*>(g_object_ref(item));
+        r = TOutcome::Ok;
+        break;
+    }
+    FreeItems(items);
+    return r;
 }
 
 TSecretResult TLibSecretStore::Fetch(const TSecretKey& key, std::string& secret) {
     secret.clear();
     auto found = std::make_shared<std::string>();
     const TSecretResult r = Run([key, found](void* cancel) {
-        TAttributes attributes(key);
+        auto* c = static_cast<GCancellable*>(cancel);
+        SecretItem* item = nullptr;
+        // A locked keyring's lookup answers "nothing" without an error: searched instead, a
+        // locked entry shows, and the store says it cannot answer now.
+        const TOutcome found_ = FindExact(key, c, item);
+        if (found_ != TOutcome::Ok) return static_cast<int>(found_);
         GError* error = nullptr;
-        SecretValue* v = secret_service_lookup_sync(nullptr, Schema(), attributes.Table,
-                                                    static_cast<GCancellable*>(cancel), &error);
-        if (error) return Failed(error);
-        // A locked keyring answers this way too: nothing found, no error.
-        if (!v) return TSecretResult::NotFound;
+        const gboolean loaded = secret_item_load_secret_sync(item, c, &error);
+        SecretValue* v = loaded ? secret_item_get_secret(item) : nullptr;
+        g_object_unref(item);
+        if (error) return static_cast<int>(Failed(error));
+        if (!v) return static_cast<int>(TOutcome::Locked);
         gsize size = 0;
         const gchar* bytes = secret_value_get(v, &size);
         const std::string raw(bytes, size);
-        TSecretResult r = TSecretResult::Ok;
+        TOutcome r = TOutcome::Ok;
         if (raw.starts_with(BytesMark)) {
             *found = FromHex(std::string_view(raw).substr(BytesMark.size()));
         } else {
@@ -169,11 +276,11 @@ TSecretResult TLibSecretStore::Fetch(const TSecretKey& key, std::string& secret)
                 *found = Utf8ToSjis(raw);
             } catch (const TConversionError&) {
                 // Not ours to type: a secret the program could not hold counts as none.
-                r = TSecretResult::NotFound;
+                r = TOutcome::NotFound;
             }
         }
         secret_value_unref(v);
-        return r;
+        return static_cast<int>(r);
     });
     if (r == TSecretResult::Ok) secret = *found;
     return r;
@@ -181,13 +288,53 @@ TSecretResult TLibSecretStore::Fetch(const TSecretKey& key, std::string& secret)
 
 TSecretResult TLibSecretStore::Remove(const TSecretKey& key) {
     return Run([key](void* cancel) {
-        TAttributes attributes(key);
-        GError* error = nullptr;
-        // False without an error means there was nothing to remove.
-        secret_service_clear_sync(nullptr, Schema(), attributes.Table,
-                                  static_cast<GCancellable*>(cancel), &error);
-        return error ? Failed(error) : TSecretResult::Ok;
+        auto* c = static_cast<GCancellable*>(cancel);
+        // Only the entry of exactly this key: a clear by attributes would also take the
+        // entries whose attributes include these.
+        for (;;) {
+            SecretItem* item = nullptr;
+            const TOutcome found = FindExact(key, c, item);
+            if (found == TOutcome::NotFound) return static_cast<int>(TOutcome::Ok);
+            if (found != TOutcome::Ok) return static_cast<int>(found);
+            GError* error = nullptr;
+            secret_item_delete_sync(item, c, &error);
+            g_object_unref(item);
+            if (error) return static_cast<int>(Failed(error));
+        }
     });
+}
+
+TSecretResult TLibSecretStore::List(const std::string& catalogue, std::vector<TSecretKey>& keys) {
+    keys.clear();
+    auto found = std::make_shared<std::vector<TSecretKey>>();
+    const TSecretResult r = Run([catalogue, found](void* cancel) {
+        GList* items = nullptr;
+        if (Search({{"catalogue", Attribute(catalogue, false)}}, static_cast<GCancellable*>(cancel),
+                   items) == TOutcome::Failed)
+            return static_cast<int>(TOutcome::Failed);
+        for (GList* l = items; l; l = l->next) {
+            auto* item = static_cast<SecretItem*>(l->data);
+            if (secret_item_get_locked(item)) continue;
+            const auto a = ItemAttributes(item);
+            TSecretKey key;
+            key.Catalogue = catalogue;
+            try {
+                key.SiteId = static_cast<int32_t>(std::stol(a.at("site")));
+                key.Legacy = !a.count("name") || !a.count("address");
+                if (!key.Legacy) {
+                    key.SiteName = FromAttribute(a.at("name"), true);
+                    key.SiteUrl = FromAttribute(a.at("address"), true);
+                }
+            } catch (const std::exception&) {
+                continue; // not an entry this program wrote
+            }
+            if (AttributesOf(key) == a) found->push_back(key);
+        }
+        FreeItems(items);
+        return static_cast<int>(TOutcome::Ok);
+    });
+    if (r == TSecretResult::Ok) keys = *found;
+    return r;
 }
 
 } // namespace ravelo

@@ -15,8 +15,8 @@ using Items = std::vector<std::string>;
 namespace {
 
 bool EndsInLoneLeadByte(const std::string& s) {
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (IsLeadByte(s[i]) && ++i == s.size()) return true;
+    for (std::size_t i = 0; i < s.size(); i = NextCharPos(s, i))
+        if (IsLeadByte(s[i]) && i + 1 == s.size()) return true;
     return false;
 }
 

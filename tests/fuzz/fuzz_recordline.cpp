@@ -16,12 +16,12 @@ namespace {
 // provided t cannot be mistaken for a quoted field and does not end in a lone lead byte.
 bool Expected(const std::string& t, std::string& out) {
     bool quoteChar = false, quoted = false;
-    for (std::size_t i = 0; i < t.size(); ++i) {
+    for (std::size_t i = 0, next = 0; i < t.size(); i = next) {
+        next = NextCharPos(t, i);
         const char c = t[i];
         if (IsLeadByte(c)) {
-            if (i + 1 == t.size()) return false;
-            out += c;
-            out += t[++i];
+            if (next == i + 1) return false;
+            out.append(t, i, 2);
             continue;
         }
         if (c == '"') quoteChar = true;

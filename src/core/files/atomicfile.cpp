@@ -1,12 +1,16 @@
 #include "files/atomicfile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,14 +53,70 @@ bool WriteAll(int fd, const std::string& content) {
     return true;
 }
 
-std::string TemporaryName(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    const std::size_t slash = target.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return dir + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1));
+// A write past the file-size limit raises SIGXFSZ, whose default ends the program; ignored,
+// the write fails with EFBIG and is reported like a full disk. A handler someone else set
+// stays.
+void IgnoreFileSizeSignal() {
+    static const bool done = [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string BaseOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+// Marked with a hash of the name, so that a later save finds what a crash left behind.
+std::string TemporaryPrefix(const std::string& target) {
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : BaseOf(target)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ".ravelo-%08x-", static_cast<unsigned>(hash));
+    return buf;
+}
+
+namespace {
+
+// Removes the temporaries of target that no writer holds: a writer keeps its temporary
+// locked until it is renamed, so an unlocked one was left by a program that died. The names
+// earlier versions used (".<name>.tmp<pid>-<n>") are recognised too.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    const std::string oldPrefix = "." + BaseOf(target) + ".tmp";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const bool ours = name.size() == prefix.size() + 6 && name.starts_with(prefix);
+        const bool old =
+            name.starts_with(oldPrefix) && name.size() > oldPrefix.size() &&
+            name.find_first_not_of("0123456789-", oldPrefix.size()) == std::string::npos;
+        if (!ours && !old) continue;
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -90,17 +150,22 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
         return false;
     }
 
-    std::string tmp;
+    IgnoreFileSizeSignal();
+    RemoveStaleTemporaries(target);
+    std::string tmp = FolderOf(target) + TemporaryPrefix(target) + "XXXXXX";
     TFd file;
-    for (int attempt = 0; attempt < 100 && file.Fd < 0; ++attempt) {
-        tmp = TemporaryName(target);
-        // 0666 lets the umask decide for a new file, as for any file the user creates.
-        file.Fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file.Fd < 0 && errno != EEXIST) break;
-    }
+    file.Fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (file.Fd < 0) {
         error = SystemMessage(errno);
         return false;
+    }
+    // Held until the rename: tells a running save from one a crash left behind.
+    ::flock(file.Fd, LOCK_EX | LOCK_NB);
+    // mkostemp makes 0600; 0666 less the umask is what any new file of the user gets.
+    if (!(exists && S_ISREG(st.st_mode))) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(file.Fd, 0666 & ~mask);
     }
     auto fail = [&](int err) {
         if (file.Fd >= 0) ::close(file.Fd);
@@ -118,8 +183,8 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
     if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(errno);
 
     // Make the rename itself durable; a failure here no longer endangers either file.
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string folder = FolderOf(target);
+    const std::string dir = folder.empty() ? "." : folder;
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -131,11 +196,21 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, st
 TReadResult ReadWholeFile(const std::string& path, std::string& content, std::string& error) {
     content.clear();
     TFd file;
-    file.Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    file.Fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file.Fd < 0) {
         const int err = errno;
         error = SystemMessage(err);
         return err == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(file.Fd, &st) != 0) {
+        error = SystemMessage(errno);
+        return TReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? SystemMessage(EISDIR) : NotARegularFileMessage();
+        return TReadResult::Failed;
     }
     char buf[32768];
     for (;;) {
@@ -153,8 +228,6 @@ TReadResult ReadWholeFile(const std::string& path, std::string& content, std::st
 }
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
-    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
     std::vector<std::string> lines;
     std::size_t p = 0;
     while (p < text.size()) {
@@ -168,6 +241,47 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
         if (text[end] == '\r' && p < text.size() && text[p] == '\n') ++p;
     }
     return lines;
+}
+
+std::string NotARegularFileMessage() {
+    return Sjis("通常のファイルではありません");
+}
+
+bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, ".damaged-%Y%m%d-%H%M%S", &local);
+    std::string base = BaseOf(path);
+    // Room for the stamp and a "-99" behind it; the cut keeps whole UTF-8 characters.
+    const std::size_t room = 255 - std::strlen(stamp) - 3;
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    IgnoreFileSizeSignal();
+    std::string content;
+    if (ReadWholeFile(path, content, error) != TReadResult::Ok) return false;
+    for (int n = 1; n < 100; ++n) {
+        backup = FolderOf(path) + base + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        TFd file;
+        file.Fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file.Fd < 0) {
+            if (errno == EEXIST) continue;
+            error = SystemMessage(errno);
+            return false;
+        }
+        if (!WriteAll(file.Fd, content) || ::fsync(file.Fd) != 0) {
+            error = SystemMessage(errno);
+            ::unlink(backup.c_str());
+            return false;
+        }
+        return true;
+    }
+    error = SystemMessage(EEXIST);
+    return false;
 }
 
 } // namespace ravelo

@@ -12,7 +12,9 @@ namespace ravelo {
 
 // Writes content to a temporary file in the same folder, flushes it to disk, and renames it
 // over path. On any failure the temporary is removed, the file at path stays exactly as it
-// was, error receives the system's message and the result is false.
+// was, error receives the system's message and the result is false. A write past the
+// process's file-size limit fails like any other (SIGXFSZ is ignored). Temporaries of the
+// same file that an earlier run left behind (a crash) are removed first.
 // A new file gets the usual permissions (0666 less the umask); a replaced one keeps its own,
 // and a file we may not write is not replaced.
 bool WriteFileAtomically(const std::string& path, const std::string& content, std::string& error);
@@ -21,14 +23,28 @@ enum class TReadResult { Ok, Missing, Failed };
 
 // Reads the whole file at path into content. Missing: no file of that name (content empty,
 // error holds the system's message); Failed: it exists but cannot be read (a folder, no
-// permission, an I/O error), error holds the system's message.
+// permission, an I/O error), or is no regular file (a FIFO or a device is never read, as it
+// could block or never end); error holds the message.
 TReadResult ReadWholeFile(const std::string& path, std::string& content, std::string& error);
 
 // The system's message for errno value err, as CP932 text.
 std::string SystemMessage(int err);
 
-// Splits a text file's bytes into lines: CR LF, a lone CR and a lone LF each end a line, a NUL
-// byte ends the text. A last line without a line end counts; an empty text has no lines.
+// Splits a text file's bytes into lines: CR LF, a lone CR and a lone LF each end a line. A
+// last line without a line end counts; an empty text has no lines. NUL bytes stay in their
+// line: whether they are damage is the reader's call.
 std::vector<std::string> SplitTextLines(std::string_view text);
+
+// Keeps a copy of the file at path beside it as "<name>.damaged-<date>-<time>" (a longer
+// name is cut to fit), before a file that was read only in part is replaced. On success,
+// backup holds the copy's path; on failure, error holds the system's message.
+bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error);
+
+// The name every temporary of path starts with (six random characters follow): short and
+// fixed, so that it fits beside any file name; the same for every save of that file.
+std::string TemporaryPrefix(const std::string& path);
+
+// The name of a regular file's kind for the read message: "通常のファイルではありません".
+std::string NotARegularFileMessage();
 
 } // namespace ravelo

@@ -5,17 +5,18 @@
 namespace ravelo {
 
 TNotIntegerError::TNotIntegerError(const std::string& field)
-    : TConversionError("'" + field + "'" + Sjis(" は整数ではありません")), FField(field) {}
+    : TConversionError("'" + QuoteForMessage(field) + "'" + Sjis(" は整数ではありません")),
+      FField(field) {}
 
 std::string EncodeField(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     bool quote = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0, next = 0; i < text.size(); i = next) {
+        next = NextCharPos(text, i);
         const char c = text[i];
         if (IsLeadByte(c)) {
-            out += c;
-            if (i + 1 < text.size()) out += text[++i];
+            out += text.substr(i, next - i);
             continue;
         }
         switch (c) {
@@ -48,22 +49,18 @@ std::string EncodeField(std::string_view text) {
 std::string DecodeEscapes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0, next = 0; i < text.size(); i = next) {
+        next = NextCharPos(text, i);
         const char c = text[i];
-        if (IsLeadByte(c)) {
-            out += c;
-            if (i + 1 < text.size()) out += text[++i];
-            continue;
-        }
-        if (c == '\\' && i + 1 < text.size()) {
-            const char n = text[i + 1];
+        if (c == '\\' && next < text.size()) {
+            const char n = text[next];
             if (n == 't' || n == 'n' || n == '\\') {
                 out += n == 't' ? '\t' : n == 'n' ? '\n' : '\\';
-                ++i;
+                ++next;
                 continue;
             }
         }
-        out += c;
+        out += text.substr(i, next - i);
     }
     return out;
 }
@@ -143,9 +140,9 @@ std::string TCommaFile::NextString() {
             continue;
         }
         if (!quoted && c == ',') break;
-        out += c;
-        ++FCursor;
-        if (IsLeadByte(c) && FCursor < n) out += FLine[FCursor++];
+        const std::size_t next = NextCharPos(FLine, FCursor);
+        out.append(FLine, FCursor, next - FCursor);
+        FCursor = next;
     }
     if (FCursor < n && FLine[FCursor] == ',') ++FCursor;
     return out;

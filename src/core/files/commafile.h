@@ -14,11 +14,6 @@ namespace ravelo {
 // one comma; string fields are escaped (\t, \n, \\) and quoted when they hold a blank or a comma.
 // All scanning steps by whole Shift-JIS characters, so a trail byte 0x5C is never a backslash.
 
-// True for the first byte of a two-byte Shift-JIS character.
-constexpr bool IsLeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Thrown when a field that must be an integer is not. what() is the CP932 message
 // "'<field>' は整数ではありません", ready for a message box through TMessageSink.
 class TNotIntegerError : public TConversionError {

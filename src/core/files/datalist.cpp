@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 namespace ravelo {
 namespace {
@@ -28,18 +29,18 @@ unsigned char FoldCase(unsigned char c) {
 // ignoreCase, ASCII letters compare as lower case; without, a lower-case letter comes before
 // its upper case (the order a user sees in a sorted list) and everything else by byte value.
 int CompareText(const std::string& a, const std::string& b, bool ignoreCase) {
-    std::size_t i = 0;
-    for (; i < a.size() && i < b.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
+    for (std::size_t i = 0; i < a.size() && i < b.size();) {
+        const unsigned char x = a[i], y = b[i];
         if (IsLeadByte(x) || IsLeadByte(y)) {
-            if (x != y) return x < y ? -1 : 1;
-            if (++i >= a.size() || i >= b.size()) break;
-            x = a[i], y = b[i];
-            if (x != y) return x < y ? -1 : 1;
+            // Two-byte characters compare by their bytes.
+            const std::size_t na = NextCharPos(a, i), nb = NextCharPos(b, i);
+            if (const int c = a.compare(i, na - i, b, i, nb - i); c != 0) return c < 0 ? -1 : 1;
+            i = na;
             continue;
         }
         if (FoldCase(x) != FoldCase(y)) return FoldCase(x) < FoldCase(y) ? -1 : 1;
         if (!ignoreCase && x != y) return IsAsciiLower(x) ? -1 : 1;
+        ++i;
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
@@ -76,6 +77,15 @@ std::optional<std::string> PlainFileName(const std::string& sjisName) {
     return name;
 }
 
+// A path (UTF-8) for a message (CP932).
+std::string PathText(const std::string& path) {
+    try {
+        return Utf8ToSjis(path);
+    } catch (const TConversionError&) {
+        return QuoteForMessage(path, 255);
+    }
+}
+
 // A book line: "D:" and four items. A line that does not split into exactly four is skipped.
 std::optional<TDataInfo> ParseBookLine(const std::string& line) {
     const TStringCSV items(line);
@@ -100,7 +110,7 @@ std::string BookLine(const TDataInfo& book) {
 } // namespace
 
 TBookNameError::TBookNameError(const std::string& fileName)
-    : std::runtime_error(Sjis("問題集のファイル名「") + fileName +
+    : std::runtime_error(Sjis("問題集のファイル名「") + QuoteForMessage(fileName) +
                          Sjis("」は使えません（クイズフォルダの中のファイル名ではありません）")) {}
 
 bool IsPlainFileName(const std::string& sjisName) {
@@ -112,9 +122,18 @@ TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), F
         FOwnStore = std::make_unique<TMemorySecretStore>();
         FStore = FOwnStore.get();
     }
-    FSites.OnChanged = [this](int32_t) { Dirty = true; };
-    FSites.OnSiteDeleted = [this](int32_t siteId) { DeleteSiteBooks(siteId); };
-    FSites.OnFetchPassword = [this](int32_t siteId) { return FetchPassword(siteId); };
+    FSites.OnChanged = [this](int32_t id) {
+        Dirty = true;
+        // A site made in this session starts with no password: whatever the store holds under
+        // its key is not its own.
+        if (id != 0 && !FLoading && FSites.Count() > 0)
+            FStored[FSites.Items(FSites.Count() - 1)] = TKnown{true, std::nullopt, {}};
+    };
+    FSites.OnSiteDeleted = [this](int32_t siteId) {
+        ForgetSite(siteId);
+        DeleteSiteBooks(siteId);
+    };
+    FSites.OnFetchPassword = [this](const TNodeInfo& site) { return FetchPassword(site); };
 }
 
 int TDataList::IndexOf(const TDataInfo* book) const {
@@ -131,10 +150,14 @@ void TDataList::Report(const std::string& headline, const std::string& detail) c
 
 // The catalogue's absolute path names the catalogue, so that two copies of the program (two
 // catalogues) never share or overwrite each other's passwords.
-TSecretKey TDataList::Key(int32_t siteId) const {
+std::string TDataList::CatalogueKey() const {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::weakly_canonical(CataloguePath, error);
-    return TSecretKey{error ? CataloguePath : absolute.string(), siteId};
+    return error ? CataloguePath : absolute.string();
+}
+
+TSecretKey TDataList::Key(const TNodeInfo& site) const {
+    return TSecretKey{CatalogueKey(), site.SiteId, site.SiteName, site.SiteUrl};
 }
 
 void TDataList::TellNoStore() {
@@ -143,51 +166,96 @@ void TDataList::TellNoStore() {
     if (FSink)
         FSink->ShowMessage(
             TMessageKind::Warning,
-            Sjis("パスワードの保管場所（キーリング）に接続できません。\n"
+            Sjis("パスワードの保管場所（キーリング）を使えません（接続できないか、ロックされていま"
+                 "す）。\n"
                  "保管したパスワードは読めず、入力したパスワードはこのプログラムを終了すると"
                  "失われます。\nパスワードはカタログファイルにも保存されません。"));
 }
 
-std::string TDataList::FetchPassword(int32_t siteId) {
+void TDataList::TellKeptInFile() {
+    if (FToldKeptInFile) return;
+    FToldKeptInFile = true;
+    if (FSink)
+        FSink->ShowMessage(
+            TMessageKind::Warning,
+            Sjis("古いカタログファイルにあったパスワードを保管場所（キーリング）に移せません。\n"
+                 "パスワードはカタログファイルにそのまま残し、次に保存するときにもう一度移します"
+                 "。"));
+}
+
+std::string TDataList::FetchPassword(const TNodeInfo& site) {
+    TKnown& known = FStored[&site];
     std::string password;
-    switch (FStore->Fetch(Key(siteId), password)) {
+    switch (FStore->Fetch(Key(site), password)) {
     case TSecretResult::Ok:
-        FStored[siteId] = password;
+        known = TKnown{true, Key(site), password};
         return password;
     case TSecretResult::NotFound:
-        FStored[siteId] = std::nullopt;
+        known = TKnown{true, std::nullopt, {}};
         return {};
     case TSecretResult::Unavailable:
+        known = TKnown{};
         TellNoStore();
         return {};
     }
     return {};
 }
 
-// Brings the store in line with the sites. Calls are made only where the store may differ
-// from the sites: a password it does not hold yet, an entry to remove. A site whose lookup
-// found nothing is not cleared, so an entry that a locked keyring hid is not destroyed.
+void TDataList::ForgetSite(int32_t siteId) {
+    std::erase_if(FStored, [&](const auto& k) { return k.first->SiteId == siteId; });
+    std::erase_if(FFromFile, [&](const auto& k) { return k.first->SiteId == siteId; });
+}
+
+// An old catalogue's passwords go into the store before the file is written without them; a
+// password the store does not take stays in the file.
+void TDataList::MovePasswords() {
+    for (auto it = FFromFile.begin(); it != FFromFile.end();) {
+        const TNodeInfo& site = *it->first;
+        if (site.Password != it->second) { // changed since: stored as any other password
+            it = FFromFile.erase(it);
+            continue;
+        }
+        if (FStore->Persistent() &&
+            FStore->Store(Key(site), site.SiteName, site.Password) == TSecretResult::Ok) {
+            FStored[&site] = TKnown{true, Key(site), site.Password};
+            it = FFromFile.erase(it);
+            continue;
+        }
+        TellKeptInFile();
+        ++it;
+    }
+}
+
+// Brings the store in line with the sites, after the file was written. Passwords the store
+// does not hold yet are stored; then every entry of this catalogue that no site wants goes:
+// entries of deleted sites (also those a locked keyring kept in an earlier session), of
+// cleared passwords, of new sites, and those left under a site's old name or address. An
+// entry that may be a site's own while the session does not know (its lookup failed) stays.
 void TDataList::KeepPasswords() {
-    std::set<int32_t> present;
+    std::set<TSecretKey> wanted;
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
-        const TNodeInfo& site = *FSites.Items(i);
-        if (!present.insert(site.SiteId).second) continue; // a hand-made duplicate id
-        auto known = FStored.find(site.SiteId);
-        if (!site.Password.empty()) {
-            if (known != FStored.end() && known->second == site.Password) continue;
-            const TSecretResult r = FStore->Store(Key(site.SiteId), site.SiteName, site.Password);
-            if (r == TSecretResult::Ok) FStored[site.SiteId] = site.Password;
+        TNodeInfo& site = *FSites.Items(i);
+        const TSecretKey key = Key(site);
+        TKnown& known = FStored[&site];
+        if (FFromFile.count(&site)) {
+            wanted.insert(key);
+        } else if (!site.Password.empty()) {
+            wanted.insert(key);
+            if (known.Known && known.Entry == key && known.Password == site.Password) continue;
+            const TSecretResult r = FStore->Store(key, site.SiteName, site.Password);
+            if (r == TSecretResult::Ok) known = TKnown{true, key, site.Password};
             if (r == TSecretResult::Unavailable) TellNoStore();
-        } else if (known == FStored.end() || known->second) {
-            // A new site may take the id of a site deleted in an earlier session whose entry
-            // could not be removed then: clear whatever is there.
-            if (FStore->Remove(Key(site.SiteId)) == TSecretResult::Ok)
-                FStored[site.SiteId] = std::nullopt;
+        } else if (!known.Known) {
+            wanted.insert(key);
         }
     }
-    for (auto& [id, password] : FStored)
-        if (password && !present.count(id) && FStore->Remove(Key(id)) == TSecretResult::Ok)
-            password = std::nullopt;
+    std::vector<TSecretKey> entries;
+    if (FStore->List(CatalogueKey(), entries) != TSecretResult::Ok) return;
+    for (const TSecretKey& entry : entries) {
+        if (wanted.count(entry) || FStore->Remove(entry) != TSecretResult::Ok) continue;
+        for (auto& [site, known] : FStored)
+            if (known.Entry == entry) known = TKnown{true, std::nullopt, {}};
+    }
 }
 
 // ---- file ----
@@ -197,14 +265,22 @@ void TDataList::LoadCatalogue(const std::string& path) {
     Dirty = false;
     CataloguePath = path;
     FStored.clear();
+    FFromFile.clear();
+    FReadInPart = false;
 
     std::string content, message;
     const TReadResult read = ReadWholeFile(path, content, message);
     if (read == TReadResult::Missing) return;
     bool complete = read == TReadResult::Ok;
+    FLoading = true;
     if (complete) {
         try {
+            int lineNumber = 0;
             for (const std::string& raw : SplitTextLines(content)) {
+                ++lineNumber;
+                if (raw.find('\0') != std::string::npos)
+                    throw TConversionError(std::to_string(lineNumber) +
+                                           Sjis(" 行目に NUL 文字があります"));
                 // The comma keeps an empty last item (a book without a file name).
                 const std::string line = TrimBlanks(raw) + ",";
                 if (line[0] == 'D') {
@@ -218,15 +294,16 @@ void TDataList::LoadCatalogue(const std::string& path) {
             message = e.what();
         }
     }
+    FLoading = false;
     if (!complete) Report(Sjis("データが読込めません!"), message);
-    // A password read from the file (an old catalogue) is moved to the store by the next save.
-    Dirty = false;
+    FReadInPart = read == TReadResult::Ok && !complete;
+    // A password read from the file (an old catalogue) is moved to the store by the next save;
+    // a partly read file is not rewritten for that alone.
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
-        const TNodeInfo& site = *FSites.Items(i);
-        auto known = FStored.find(site.SiteId);
-        if (!site.Password.empty() && (known == FStored.end() || known->second != site.Password))
-            Dirty = true;
+        TNodeInfo* site = FSites.Items(i);
+        if (!site->Password.empty() && !FStored.count(site)) FFromFile[site] = site->Password;
     }
+    Dirty = !FFromFile.empty() && FStore->Persistent() && !FReadInPart;
     if (complete) SortBooks();
 }
 
@@ -235,10 +312,26 @@ void TDataList::SaveCatalogue() {
     Dirty = false;
     SortBooks();
     FSites.SortSites();
+    MovePasswords();
     std::string content;
-    for (std::size_t i = 0; i < FSites.Count(); ++i) content += FSites.FileLine(i) + "\r\n";
+    for (std::size_t i = 0; i < FSites.Count(); ++i) {
+        const bool keep = FFromFile.count(FSites.Items(i)) != 0;
+        content += (keep ? FSites.SiteLine(i) : FSites.FileLine(i)) + "\r\n";
+    }
     for (const auto& book : FBooks) content += BookLine(*book) + "\r\n";
     std::string error;
+    if (FReadInPart) {
+        std::string backup;
+        if (KeepDamagedOriginal(CataloguePath, backup, error)) {
+            Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
+                   PathText(backup));
+        } else if (::access(CataloguePath.c_str(), F_OK) == 0) {
+            // Without the copy, replacing the file would lose what could not be read.
+            Report(Sjis("データが書込めません!"), error);
+            return;
+        }
+        FReadInPart = false;
+    }
     if (!WriteFileAtomically(CataloguePath, content, error)) {
         // The old file stands, and so does every entry of the store it refers to.
         Report(Sjis("データが書込めません!"), error);

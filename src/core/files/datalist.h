@@ -78,10 +78,14 @@ public:
     void Clear();
 
 private:
-    TSecretKey Key(int32_t siteId) const;
-    std::string FetchPassword(int32_t siteId);
+    std::string CatalogueKey() const;
+    TSecretKey Key(const TNodeInfo& site) const;
+    std::string FetchPassword(const TNodeInfo& site);
+    void ForgetSite(int32_t siteId);
+    void MovePasswords();
     void KeepPasswords();
     void TellNoStore();
+    void TellKeptInFile();
     void DeleteBookFile(const TDataInfo& book) const;
     void Report(const std::string& headline, const std::string& detail) const;
 
@@ -90,10 +94,20 @@ private:
     std::unique_ptr<TSecretStore> FOwnStore;
     TSecretStore* FStore;
     TMessageSink* FSink;
-    // What the store holds for each id, as far as this session knows: a password, or nothing
-    // (the store said so). An id that is missing here was never asked about.
-    std::map<int32_t, std::optional<std::string>> FStored;
+    // What the store holds for a site, as far as this session knows.
+    struct TKnown {
+        bool Known = false;              // false: never asked, or the store could not say
+        std::optional<TSecretKey> Entry; // the site's entry, if it has one
+        std::string Password;            // the password under it
+    };
+    std::map<const TNodeInfo*, TKnown> FStored;
+    // Passwords read from an old catalogue's file that the store has not taken yet: they stay
+    // in the file until it does.
+    std::map<const TNodeInfo*, std::string> FFromFile;
+    bool FLoading = false;
     bool FToldNoStore = false;
+    bool FToldKeptInFile = false;
+    bool FReadInPart = false; // damage stopped the reading of the file at CataloguePath
 };
 
 } // namespace ravelo

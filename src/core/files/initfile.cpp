@@ -9,15 +9,17 @@
 namespace ravelo {
 namespace {
 
+// The settings end at a NUL byte, as a text editor would show them.
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
 // ASCII letters lowered, stepping by whole Shift-JIS characters so trail bytes stay as they are.
 std::string FoldCase(std::string_view text) {
     std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    for (std::size_t i = 0; i < out.size(); i = NextCharPos(out, i)) {
         const unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsLeadByte(c))
-            ++i;
-        else if (c >= 'A' && c <= 'Z')
-            out[i] = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }
@@ -89,12 +91,12 @@ TInitFile::TInitFile(std::string fileName) : FFileName(std::move(fileName)) {
     if (FFileName.empty()) return;
     std::string content;
     FReadResult = ReadWholeFile(FFileName, content, FReadError);
-    if (FReadResult == TReadResult::Ok) FLines = SplitTextLines(content);
+    if (FReadResult == TReadResult::Ok) FLines = SplitTextLines(UpToNul(content));
     FModified = false;
 }
 
 void TInitFile::SetText(std::string_view text) {
-    FLines = SplitTextLines(text);
+    FLines = SplitTextLines(UpToNul(text));
 }
 
 std::string TInitFile::Text() const {

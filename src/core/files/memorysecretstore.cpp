@@ -21,4 +21,12 @@ TSecretResult TMemorySecretStore::Remove(const TSecretKey& key) {
     return TSecretResult::Ok;
 }
 
+TSecretResult TMemorySecretStore::List(const std::string& catalogue,
+                                       std::vector<TSecretKey>& keys) {
+    keys.clear();
+    for (const auto& [key, secret] : FSecrets)
+        if (key.Catalogue == catalogue) keys.push_back(key);
+    return TSecretResult::Ok;
+}
+
 } // namespace ravelo

@@ -13,6 +13,8 @@ public:
                         const std::string& secret) override;
     TSecretResult Fetch(const TSecretKey& key, std::string& secret) override;
     TSecretResult Remove(const TSecretKey& key) override;
+    TSecretResult List(const std::string& catalogue, std::vector<TSecretKey>& keys) override;
+    bool Persistent() const override { return false; }
 
 private:
     std::map<TSecretKey, std::string> FSecrets;

@@ -73,8 +73,10 @@ std::size_t TNodeList::AddSiteLine(const std::string& line) {
     site.LoginName = items.FieldText(4);
     site.Password = items.FieldText(5);
     site.MailAddress = items.FieldText(6);
-    if (site.Password.empty() && OnFetchPassword) site.Password = OnFetchPassword(site.SiteId);
-    return AddSiteRecord(site);
+    const std::size_t index = AddSiteRecord(site);
+    TNodeInfo& added = *Items(index);
+    if (added.Password.empty() && OnFetchPassword) added.Password = OnFetchPassword(added);
+    return index;
 }
 
 void TNodeList::SortSites() {

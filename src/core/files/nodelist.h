@@ -32,9 +32,9 @@ public:
     std::function<void(int32_t id)> OnChanged;
     // For each site, just before it is removed by DeleteSiteTree.
     std::function<void(int32_t siteId)> OnSiteDeleted;
-    // Asked by AddSiteLine for a site whose line holds no password: the kept password, or
-    // the empty text.
-    std::function<std::string(int32_t siteId)> OnFetchPassword;
+    // Asked by AddSiteLine for a site whose line holds no password, once the site is in the
+    // list: the kept password, or the empty text.
+    std::function<std::string(const TNodeInfo& site)> OnFetchPassword;
 
     std::size_t Count() const { return FItems.size(); }
     TNodeInfo* Items(std::size_t index) const { return FItems.at(index).get(); }

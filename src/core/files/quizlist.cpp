@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unistd.h>
 
 namespace ravelo {
 namespace {
@@ -31,6 +32,10 @@ std::string NotAKeyMessage(int32_t key) {
     text += '\'';
     text += Sjis(" は問題番号のキーではありません");
     return text;
+}
+
+std::string NulMessage(int lineNumber) {
+    return std::to_string(lineNumber) + Sjis(" 行目に NUL 文字があります");
 }
 
 // The path for a message: the catalogue's names are CP932, so this normally converts.
@@ -231,9 +236,11 @@ void TQuizList::OpenBook(const std::string& path) {
     std::string failure;
     if (result == TReadResult::Failed) failure = error;
 
+    int32_t firstBadKey = 0;
+    int badKeys = 0;
     if (result == TReadResult::Ok) {
-        std::string_view text(content);
-        text = text.substr(0, text.find('\0')); // a NUL byte ends the text
+        const std::string_view text(content);
+        int lineNumber = 0;
         for (size_t pos = 0; pos < text.size();) {
             // CR LF, a lone CR and a lone LF each end a line.
             const char* start = text.data() + pos;
@@ -245,7 +252,13 @@ void TQuizList::OpenBook(const std::string& path) {
             const std::string_view line = text.substr(pos, length);
             pos += length + 1;
             if (cr && pos < text.size() && text[pos] == '\n') ++pos;
+            ++lineNumber;
 
+            // A NUL is no text: the file is damaged here, like a key that is no number.
+            if (line.find('\0') != std::string_view::npos) {
+                failure = NulMessage(lineNumber);
+                break;
+            }
             if (IsBlankLine(line) || line.starts_with("Internet:")) continue;
             TDataInfo record;
             try {
@@ -256,9 +269,10 @@ void TQuizList::OpenBook(const std::string& path) {
             }
             // The program files quizzes 0 to 999-15 only; another key would give a quiz number
             // that no control can show and that no key arithmetic expects.
+            // Such a line is skipped; the quizzes behind it are read all the same.
             if (record.Key < 0 || record.Key > MaxQuizKey) {
-                failure = NotAKeyMessage(record.Key);
-                break;
+                if (badKeys++ == 0) firstBadKey = record.Key;
+                continue;
             }
             Records.push_back(std::move(record));
         }
@@ -278,8 +292,14 @@ void TQuizList::OpenBook(const std::string& path) {
     }
     Records.erase(last, Records.end());
 
-    if (!failure.empty())
-        Report(Sjis("データが読込めません!") + "\n" + PathForMessage(path) + "\n" + failure);
+    const std::string headline = Sjis("データが読込めません!") + "\n" + PathForMessage(path) + "\n";
+    if (badKeys > 0) {
+        std::string skipped = NotAKeyMessage(firstBadKey);
+        if (badKeys > 1) skipped += Sjis("（ほか ") + std::to_string(badKeys - 1) + Sjis(" 行）");
+        Report(headline + skipped);
+    }
+    if (!failure.empty()) Report(headline + failure);
+    FPartialPath = result == TReadResult::Ok && (badKeys > 0 || !failure.empty()) ? path : "";
     Changed = false;
     FLoading = false;
 }
@@ -301,13 +321,31 @@ void TQuizList::WriteBook() {
         AppendField(content, r.Data);
         content += "\r\n";
     }
+    Changed = false;
     std::string error;
+    if (ReadInPart() && !KeepOriginal()) return;
     if (!WriteFileAtomically(Path, content, error))
         Report(Sjis("データが書込めません!") + "\n" + error);
-    Changed = false;
+}
+
+bool TQuizList::KeepOriginal() {
+    std::string backup, error;
+    if (!KeepDamagedOriginal(Path, backup, error)) {
+        // Without the copy, replacing the file would lose what could not be read.
+        if (::access(Path.c_str(), F_OK) == 0) {
+            Report(Sjis("データが書込めません!") + "\n" + error);
+            return false;
+        }
+    } else {
+        Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。") + "\n" +
+               PathForMessage(backup));
+    }
+    FPartialPath.clear();
+    return true;
 }
 
 void TQuizList::ReleaseBook() {
+    FPartialPath.clear();
     Records.clear();
     Path.clear();
     Changed = false;

@@ -62,6 +62,9 @@ public:
     void ReleaseBook();
 
     bool Loading() const { return FLoading; }
+    // True while the book at Path was read only in part (damage stopped the reading or lines
+    // were skipped): its first save keeps the original beside it before replacing it.
+    bool ReadInPart() const { return !FPartialPath.empty() && FPartialPath == Path; }
 
     std::string Path; // the open book's file (UTF-8), empty when none
     bool Changed = false;
@@ -69,8 +72,10 @@ public:
 
 private:
     void Report(const std::string& text) const;
+    bool KeepOriginal();
     std::vector<TDataInfo> Records;
     bool FLoading = false;
+    std::string FPartialPath;
 };
 
 } // namespace ravelo

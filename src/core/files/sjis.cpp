@@ -60,6 +60,47 @@ bool FitsSjis(std::string_view utf8) {
     }
 }
 
+namespace {
+
+// A character the message can show as it is: printable ASCII, half-width kana, or a lead byte
+// with a trail byte that CP932 maps to a character.
+bool Printable(std::string_view ch) {
+    const auto b = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1) return (b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF);
+    const auto t = static_cast<unsigned char>(ch[1]);
+    if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    try {
+        SjisToUtf8(ch);
+        return true;
+    } catch (const TConversionError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::string QuoteForMessage(std::string_view field, std::size_t maxChars) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t chars = 0, i = 0;
+    for (std::size_t next = 0; i < field.size() && chars < maxChars; i = next, ++chars) {
+        next = NextCharPos(field, i);
+        const std::string_view ch = field.substr(i, next - i);
+        if (Printable(ch)) {
+            out += ch;
+            continue;
+        }
+        for (const char c : ch) {
+            const auto b = static_cast<unsigned char>(c);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    if (i < field.size()) out += "...";
+    return out;
+}
+
 const std::string& Sjis(const char* utf8Literal) {
     static std::mutex lock;
     static std::map<const char*, std::string> cache;

@@ -9,12 +9,9 @@ namespace ravelo {
 namespace {
 
 bool NeedsQuotes(std::string_view item) {
-    for (std::size_t i = 0; i < item.size(); ++i) {
+    // The trail byte of a character is never a quote, comma or blank.
+    for (std::size_t i = 0; i < item.size(); i = NextCharPos(item, i)) {
         const unsigned char c = static_cast<unsigned char>(item[i]);
-        if (IsLeadByte(c)) {
-            ++i; // the trail byte is never a quote, comma or blank
-            continue;
-        }
         if (c <= 32 || c == '"' || c == ',') return true;
     }
     return false;
@@ -45,14 +42,10 @@ std::string JoinCommaText(const std::vector<std::string>& items) {
             continue;
         }
         out += '"';
-        for (std::size_t i = 0; i < item.size(); ++i) {
-            const char c = item[i];
-            out += c;
-            if (IsLeadByte(c)) {
-                if (i + 1 < item.size()) out += item[++i];
-            } else if (c == '"') {
-                out += '"';
-            }
+        for (std::size_t i = 0, next = 0; i < item.size(); i = next) {
+            next = NextCharPos(item, i);
+            out.append(item, i, next - i);
+            if (item[i] == '"') out += '"';
         }
         out += '"';
     }
@@ -82,15 +75,15 @@ std::vector<std::string> SplitCommaText(std::string_view line) {
                     ++p; // the closing quote
                     break;
                 }
-                item += c;
-                ++p;
-                if (IsLeadByte(c) && p < n) item += line[p++];
+                const std::size_t next = NextCharPos(line, p);
+                item += line.substr(p, next - p);
+                p = next;
             }
         } else {
             while (p < n && !IsBlank(line[p]) && line[p] != ',') {
-                const char c = line[p++];
-                item += c;
-                if (IsLeadByte(c) && p < n) item += line[p++];
+                const std::size_t next = NextCharPos(line, p);
+                item += line.substr(p, next - p);
+                p = next;
             }
         }
         items.push_back(std::move(item));

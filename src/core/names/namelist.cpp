@@ -24,10 +24,8 @@ int BlockOf(int row, int col) {
 // Byte offset of the first character c in the CP932 text, stepping over trail bytes (0x40,
 // the "@", is a trail byte of many characters); npos when there is none.
 size_t FindChar(const std::string& text, char c) {
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size(); i = NextCharPos(text, i))
         if (text[i] == c) return i;
-        if (IsLeadByte(static_cast<unsigned char>(text[i]))) ++i;
-    }
     return std::string::npos;
 }
 
@@ -67,10 +65,52 @@ bool WideName(const std::string& name, std::wstring& out) {
     return true;
 }
 
+// The structure of CP932 text: single bytes of ASCII or half-width kana, lead bytes with a
+// trail byte. Checked by hand, as a book may hold many thousands of entries.
+bool IsSjisText(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (IsLeadByte(b)) {
+            if (++i == text.size()) return false;
+            const auto t = static_cast<unsigned char>(text[i]);
+            if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+        } else if (b >= 0x80 && (b < 0xA1 || b > 0xDF)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+std::string NameProblem(const std::string& name) {
+    if (!IsSjisText(name)) return Sjis("名前に使えない文字が含まれています！");
+    for (size_t i = 0; i < name.size(); i = NextCharPos(name, i)) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b > 32 && b != 0x7F &&
+            std::string_view("@=#:,\"").find(name[i]) == std::string_view::npos)
+            continue;
+        std::string shown;
+        if (b == ' ')
+            shown = Sjis("空白");
+        else if (b <= 32 || b == 0x7F)
+            shown = Sjis("制御文字 ") + QuoteForMessage(name.substr(i, 1));
+        else
+            shown = Sjis("「") + name.substr(i, 1) + Sjis("」");
+        return Sjis("名前に ") + shown + Sjis(" は使えません！");
+    }
+    return {};
+}
 
 void TNameList::SetName(TEntry& entry, const std::string& name) {
     entry.Rec.Name = name;
+    entry.KeyMade = false;
+    FSorted = false;
+}
+
+void TNameList::MakeKey(TEntry& entry) {
+    entry.KeyMade = true;
+    const std::string& name = entry.Rec.Name;
     std::wstring wide;
     entry.Collated = WideName(name, wide);
     entry.SortKey.clear();
@@ -98,6 +138,7 @@ bool TNameList::HasAttr(TAttrSet set) const {
 }
 
 int TNameList::IndexOfName(const std::string& name, TAttrSet set) const {
+    SortByName();
     for (size_t i = 0; i < Records.size(); ++i)
         if (Records[i].Rec.Name == name && InAttrSet(Records[i].Rec.Attr, set))
             return static_cast<int>(i);
@@ -128,6 +169,8 @@ std::string TNameList::BlockNameAt(int row, int col) const {
 
 void TNameList::SetCellName(int row, int col, int attr, const std::string& name) {
     if (!OnBoard(row) || !OnBoard(col)) return;
+    // Only names that the names text carries back unchanged.
+    if (!name.empty() && !NameProblem(name).empty()) return;
     for (size_t i = 0; i < Records.size(); ++i) {
         TEntry& e = Records[i];
         if (e.Rec.Attr == NameAttr::Block || e.Rec.Row != row || e.Rec.Col != col) continue;
@@ -137,12 +180,10 @@ void TNameList::SetCellName(int row, int col, int attr, const std::string& name)
         }
         e.Rec.Attr = attr;
         SetName(e, name);
-        SortByName();
         return;
     }
     if (name.empty()) return;
     Records.push_back(MakeEntry(row, col, attr, name));
-    SortByName();
 }
 
 void TNameList::SetBlockName(int block, const std::string& name) {
@@ -155,15 +196,17 @@ void TNameList::SetBlockName(int block, const std::string& name) {
             return;
         }
         SetName(e, name);
-        SortByName();
         return;
     }
     if (name.empty()) return;
     Records.push_back(MakeEntry(0, block, NameAttr::Block, name));
-    SortByName();
 }
 
-void TNameList::SortByName() {
+void TNameList::SortByName() const {
+    if (FSorted) return;
+    FSorted = true;
+    for (TEntry& e : Records)
+        if (!e.KeyMade) MakeKey(e);
     // Names that are no CP932 text (a hand-edited file) cannot be collated; they go last, in
     // byte order, so that the order stays a total one.
     std::stable_sort(Records.begin(), Records.end(), [](const TEntry& a, const TEntry& b) {
@@ -174,6 +217,7 @@ void TNameList::SortByName() {
 }
 
 std::string TNameList::EntriesText(TAttrSet set, const char* separators) const {
+    SortByName();
     std::string text;
     for (const TEntry& e : Records) {
         const TNameRec& r = e.Rec;
@@ -215,7 +259,6 @@ void TNameList::AddEntry(const std::string& entry) {
         if (OnBoard(row) && OnBoard(col))
             SetCellName(static_cast<int>(row), static_cast<int>(col), attr, fields[0]);
     }
-    SortByName();
 }
 
 void TNameList::RestoreNames() {

@@ -31,6 +31,11 @@ constexpr bool InAttrSet(int32_t attr, TAttrSet set) {
     return attr >= 0 && attr <= 7 && ((set >> attr) & 1u) != 0;
 }
 
+// Why a name cannot be given to a cell, as the message for the user (CP932), or the empty
+// text when it can: the names text could not carry it (one of "@=#:", a comma, a double
+// quote, a blank or a control character), or it is no Shift-JIS text.
+std::string NameProblem(const std::string& name);
+
 // One named cell (Attr 1–4) or named block (Attr 0, Row 0, Col = block number 0–8).
 struct TNameRec {
     int32_t Row = 0;
@@ -47,7 +52,10 @@ class TNameList {
 public:
     int Count() const { return static_cast<int>(Records.size()); }
     // 0 <= index < Count().
-    const TNameRec& Items(int index) const { return Records[static_cast<size_t>(index)].Rec; }
+    const TNameRec& Items(int index) const {
+        SortByName();
+        return Records[static_cast<size_t>(index)].Rec;
+    }
 
     bool HasAttr(TAttrSet set) const;
     int IndexOfName(const std::string& name, TAttrSet set) const;
@@ -55,9 +63,12 @@ public:
     int AttrAt(int row, int col) const;
     std::string BlockNameAt(int row, int col) const;
 
+    // A name that NameProblem refuses is not set (the cell keeps what it has).
     void SetCellName(int row, int col, int attr, const std::string& name);
     void SetBlockName(int block, const std::string& name);
-    void SortByName();
+    // The list is kept in name order; the sort itself waits until the order is looked at, so
+    // that loading many entries costs one sort, not one per entry.
+    void SortByName() const;
 
     std::string NamesText() const;
     // Reads one entry ("A@2:7", "B:0:0", ...) and applies it. A row or column field that is
@@ -77,14 +88,17 @@ public:
 private:
     struct TEntry {
         TNameRec Rec;
-        std::wstring SortKey; // collation key of Rec.Name, made once when the name is set
+        std::wstring SortKey; // collation key of Rec.Name, made when the list is sorted
         bool Collated = false;
+        bool KeyMade = false;
     };
-    static TEntry MakeEntry(int32_t row, int32_t col, int32_t attr, const std::string& name);
-    static void SetName(TEntry& entry, const std::string& name);
+    TEntry MakeEntry(int32_t row, int32_t col, int32_t attr, const std::string& name);
+    void SetName(TEntry& entry, const std::string& name);
+    static void MakeKey(TEntry& entry);
     std::string EntriesText(TAttrSet set, const char* separators) const;
 
-    std::vector<TEntry> Records;
+    mutable std::vector<TEntry> Records;
+    mutable bool FSorted = true;
     std::string SavedNames;
 };
 

@@ -11,8 +11,8 @@ namespace {
 
 class TCataloguePasswordTest : public TCatalogueTest {
 protected:
-    TSecretKey Key(int32_t id) const {
-        return {std::filesystem::weakly_canonical(CataloguePath()).string(), id};
+    TSecretKey Key(int32_t id, const std::string& name, const std::string& url = "") const {
+        return {std::filesystem::weakly_canonical(CataloguePath()).string(), id, name, url};
     }
 };
 
@@ -20,7 +20,7 @@ TEST_F(TCataloguePasswordTest, AnOldCataloguesPasswordMovesToTheStoreAtTheNextSa
     WriteFile(CataloguePath(),
               "N00000100,0,Puzzles,http://p.example,me,\"old secret\",me@p.example\r\n"
               "N00000101,0,Kept,,,,\r\n");
-    Store.Secrets[Key(257)] = "kept";
+    Store.Secrets[Key(257, "Kept")] = "kept";
     Catalogue.LoadCatalogue(CataloguePath());
     EXPECT_EQ(Catalogue.Sites().FindSite(256)->Password, "old secret");
     EXPECT_EQ(Catalogue.Sites().FindSite(257)->Password, "kept");
@@ -32,7 +32,7 @@ TEST_F(TCataloguePasswordTest, AnOldCataloguesPasswordMovesToTheStoreAtTheNextSa
     Catalogue.SaveCatalogue();
     EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,Puzzles,http://p.example,me,,me@p.example\r\n"
                                          "N00000101,0,Kept,,,,\r\n");
-    EXPECT_EQ(Store.Secrets[Key(256)], "old secret");
+    EXPECT_EQ(Store.Secrets[(Key(256, "Puzzles", "http://p.example"))], "old secret");
     EXPECT_THAT(Store.Ops("store"), ElementsAre("256")) << "257 already holds its password";
 
     TDataList again(&Store, &Sink);
@@ -43,43 +43,46 @@ TEST_F(TCataloguePasswordTest, AnOldCataloguesPasswordMovesToTheStoreAtTheNextSa
 }
 
 TEST_F(TCataloguePasswordTest, ChangedClearedAndDeletedSitesUpdateTheStoreOnlyAfterTheFile) {
-    Store.Secrets[Key(256)] = "a";
-    Store.Secrets[Key(257)] = "b";
-    Store.Secrets[Key(258)] = "c";
+    Store.Secrets[Key(256, "A")] = "a";
+    Store.Secrets[Key(257, "B")] = "b";
+    Store.Secrets[Key(258, "C")] = "c";
     Load("N00000100,0,A,,,,\r\nN00000101,0,B,,,,\r\nN00000102,0,C,,,,\r\n");
     TNodeList& sites = Catalogue.Sites();
     sites.FindSite(256)->Password = "a2";
     sites.FindSite(257)->Password = "";
     Catalogue.SelectSite(sites.FindSite(258));
     Catalogue.DeleteCurrentSite();
-    EXPECT_EQ(Store.Secrets.count(Key(258)), 1u) << "kept until the file no longer names it";
+    EXPECT_EQ(Store.Secrets.count(Key(258, "C")), 1u) << "kept until the file no longer names it";
     Store.Calls.clear();
 
     Catalogue.SaveCatalogue();
-    EXPECT_EQ(Store.Secrets[Key(256)], "a2");
-    EXPECT_EQ(Store.Secrets.count(Key(257)), 0u);
-    EXPECT_EQ(Store.Secrets.count(Key(258)), 0u);
+    EXPECT_EQ(Store.Secrets[Key(256, "A")], "a2");
+    EXPECT_EQ(Store.Secrets.count(Key(257, "B")), 0u);
+    EXPECT_EQ(Store.Secrets.count(Key(258, "C")), 0u);
     EXPECT_THAT(Store.Ops("store"), ElementsAre("256"));
     EXPECT_THAT(Store.Ops("remove"), ElementsAre("257", "258"));
 }
 
 TEST_F(TCataloguePasswordTest, ANewSiteClearsWhatAnEarlierSessionLeftUnderItsId) {
-    Store.Secrets[Key(257)] = "left over";
+    Store.Secrets[Key(257, "B")] = "left over";
     Load("N00000100,0,A,,,,\r\n");
     Catalogue.Sites().NewSite(0, "B");
     Catalogue.SaveCatalogue();
-    EXPECT_EQ(Store.Secrets.count(Key(257)), 0u);
+    EXPECT_EQ(Store.Secrets.count(Key(257, "B")), 0u);
 }
 
 TEST_F(TCataloguePasswordTest, AnEntryTheStoreDidNotShowIsNotRemoved) {
-    // A locked keyring answers a lookup with nothing; its entries must survive a save.
+    // The store could not say at load time (a locked keyring); its entries survive a save
+    // made after it came back.
+    Store.Secrets[Key(256, "A")] = "hidden";
+    Store.Unreachable = true;
     Load("N00000100,0,A,,,,\r\n");
-    Store.Secrets[Key(256)] = "hidden";
+    Store.Unreachable = false;
     Catalogue.Sites().NewSite(0, "B");
     Store.Calls.clear();
     Catalogue.SaveCatalogue();
-    EXPECT_EQ(Store.Secrets[Key(256)], "hidden");
-    EXPECT_THAT(Store.Ops("remove"), ElementsAre("257"));
+    EXPECT_EQ(Store.Secrets[Key(256, "A")], "hidden");
+    EXPECT_THAT(Store.Ops("remove"), IsEmpty());
 }
 
 TEST_F(TCataloguePasswordTest, TwoCataloguesUseTheirOwnKeysForTheSameSiteId) {
@@ -90,9 +93,9 @@ TEST_F(TCataloguePasswordTest, TwoCataloguesUseTheirOwnKeysForTheSameSiteId) {
     TDataList second(&Store, &Sink);
     second.LoadCatalogue(other.string());
     second.SaveCatalogue();
-    EXPECT_EQ(Store.Secrets[Key(256)], "x");
-    EXPECT_EQ(Store.Secrets[(TSecretKey{other.string(), 256})], "y");
-    EXPECT_EQ(Store.Calls[0].Key.Catalogue, Key(256).Catalogue) << "the absolute path";
+    EXPECT_EQ(Store.Secrets[Key(256, "A")], "x");
+    EXPECT_EQ(Store.Secrets[(TSecretKey{other.string(), 256, "A", ""})], "y");
+    EXPECT_EQ(Store.Calls[0].Key.Catalogue, Key(256, "A").Catalogue) << "the absolute path";
 }
 
 TEST_F(TCataloguePasswordTest, WithoutAStorePasswordsLastTheSessionAndTheUserIsToldOnce) {
@@ -110,9 +113,20 @@ TEST_F(TCataloguePasswordTest, WithoutAStorePasswordsLastTheSessionAndTheUserIsT
     Catalogue.SaveCatalogue();
     EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,,\r\n"
                                          "N00000101,0,B,,,,\r\n"
-                                         "N00000102,0,Old,,,,\r\n");
+                                         "N00000102,0,Old,,,\"from file\",\r\n")
+        << "an old password stays in the file until the store takes it";
     EXPECT_EQ(Catalogue.Sites().FindSite(256)->Password, "typed") << "still there to be typed";
-    EXPECT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_EQ(Sink.Messages.size(), 2u) << "told once that the old password stays in the file";
+
+    // A later save with the store back moves it.
+    Store.Unreachable = false;
+    TDataList again(&Store, &Sink);
+    again.LoadCatalogue(CataloguePath());
+    again.SaveCatalogue();
+    EXPECT_EQ(Store.Secrets[Key(258, "Old")], "from file");
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,,\r\n"
+                                         "N00000101,0,B,,,,\r\n"
+                                         "N00000102,0,Old,,,,\r\n");
 }
 
 TEST_F(TCataloguePasswordTest, WithoutAnyStoreGivenPasswordsStayInMemoryOnly) {
@@ -120,9 +134,61 @@ TEST_F(TCataloguePasswordTest, WithoutAnyStoreGivenPasswordsStayInMemoryOnly) {
     WriteFile(CataloguePath(), "N00000100,0,A,,,secret,\r\n");
     memoryOnly.LoadCatalogue(CataloguePath());
     memoryOnly.SaveCatalogue();
-    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,,\r\n");
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,secret,\r\n") << "not rewritten";
     memoryOnly.LoadCatalogue(CataloguePath());
     EXPECT_EQ(memoryOnly.Sites().Items(0)->Password, "secret") << "kept for the session";
+}
+
+// A site deleted while the keyring was locked leaves its entry; a later site with the same id
+// but another name or address never sees it, and the next save that reaches the store
+// removes it.
+TEST_F(TCataloguePasswordTest, ADeletedSitesPasswordIsNeverOfferedToALaterSiteWithItsId) {
+    Store.Secrets[Key(257, "Old", "http://old.example")] = "old password";
+    Store.Secrets[Key(256, "A")] = "a";
+    Load("N00000100,0,A,,,,\r\nN00000101,0,New,http://new.example,,,\r\n");
+    EXPECT_EQ(Catalogue.Sites().FindSite(257)->Password, "");
+    EXPECT_EQ(Catalogue.Sites().FindSite(256)->Password, "a");
+    Catalogue.Dirty = true;
+    Catalogue.SaveCatalogue();
+    EXPECT_EQ(Store.Secrets.count(Key(257, "Old", "http://old.example")), 0u);
+    EXPECT_EQ(Store.Secrets[Key(256, "A")], "a");
+}
+
+TEST_F(TCataloguePasswordTest, ChangingASitesAddressMovesItsPassword) {
+    Store.Secrets[Key(256, "A", "http://a.example")] = "a";
+    Load("N00000100,0,A,http://a.example,,,\r\n");
+    Catalogue.Sites().FindSite(256)->SiteUrl = "http://b.example";
+    Catalogue.Dirty = true;
+    Catalogue.SaveCatalogue();
+    EXPECT_EQ(Store.Secrets.size(), 1u);
+    EXPECT_EQ(Store.Secrets[Key(256, "A", "http://b.example")], "a");
+}
+
+TEST_F(TCataloguePasswordTest, APartlyReadCatalogueIsNotRewrittenForThePasswordMoveAlone) {
+    const std::string file = "N00000100,0,A,,,secret,\r\nNxyz,0,B,,,,\r\n";
+    Load(file);
+    EXPECT_FALSE(Catalogue.Dirty);
+    Catalogue.SaveCatalogue();
+    EXPECT_EQ(ReadFile(CataloguePath()), file);
+
+    // A change of the user's does write it, after keeping the original beside it.
+    Catalogue.Sites().NewSite(0, "C");
+    Catalogue.SaveCatalogue();
+    int backups = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+        if (e.path().filename().string().starts_with("ravelo.def.damaged-")) {
+            ++backups;
+            EXPECT_EQ(ReadFile(e.path()), file);
+            EXPECT_THAT(Sink.Texts().back(), HasSubstr(e.path().string()));
+        }
+    EXPECT_EQ(backups, 1);
+}
+
+TEST_F(TCataloguePasswordTest, ANulByteIsDamage) {
+    Load(std::string("N00000100,0,A,,,,\r\nN00000101,0,B\0x,,,,\r\nN00000102,0,C,,,,\r\n", 59));
+    EXPECT_THAT(SiteIds(), ElementsAre("256"));
+    ASSERT_EQ(Sink.Texts().size(), 1u);
+    EXPECT_EQ(Sink.Texts()[0], Sjis("データが読込めません!\n2 行目に NUL 文字があります"));
 }
 
 } // namespace

@@ -47,6 +47,15 @@ public:
         return TSecretResult::Ok;
     }
 
+    TSecretResult List(const std::string& catalogue, std::vector<TSecretKey>& keys) override {
+        Calls.push_back({"list", {}, ""});
+        keys.clear();
+        if (Unreachable) return TSecretResult::Unavailable;
+        for (const auto& [key, secret] : Secrets)
+            if (key.Catalogue == catalogue) keys.push_back(key);
+        return TSecretResult::Ok;
+    }
+
     std::vector<std::string> Ops(const std::string& op) const {
         std::vector<std::string> out;
         for (const auto& c : Calls)

@@ -4,7 +4,9 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include "filesizelimit.h"
 #include "scratchdir.h"
 
 using namespace ravelo;
@@ -53,17 +55,14 @@ TEST_F(AtomicFile, AWriteThatFailsHalfwayKeepsTheOldFile) {
     const std::string path = Dir.File("ravelo.ini");
     const std::string old = "OLD=1\r\n" + std::string(100, 'o');
     WriteFile(path, old);
-    // A file-size limit makes the write itself fail, even for root.
-    struct rlimit saved {};
-    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
+    // No handler set here: the writer itself keeps SIGXFSZ from ending the program.
     std::string error;
-    const bool ok = WriteFileAtomically(path, std::string(1000, 'n'), error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool ok = true;
+    {
+        TFileSizeLimit limit(16);
+        ASSERT_TRUE(limit.Active());
+        ok = WriteFileAtomically(path, std::string(1000, 'n'), error);
+    }
     EXPECT_FALSE(ok);
     EXPECT_EQ(SystemMessage(EFBIG), error);
     EXPECT_EQ(old, ReadFile(path));
@@ -94,8 +93,53 @@ TEST(TextLines, SplitAtAnyLineEnd) {
         {"a\rb\nc", {"a", "b", "c"}},
         {"a\n\r", {"a", ""}},
         {"\r\n\r\n", {"", ""}},
-        {std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        {std::string("a\r\nb\0c\r\nd", 9), {"a", std::string("b\0c", 3), "d"}},
         {"\x95\x5C\r\n", {"\x95\x5C"}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.lines, SplitTextLines(c.text)) << c.text;
+}
+
+TEST_F(AtomicFile, ALongButValidNameIsSavedAndWhatACrashLeftGoes) {
+    const std::string path = Dir.File(std::string(250, 'b') + ".npm"); // 254 bytes
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "first", error)) << error;
+    // Temporaries a crash left: of this file in the present and the earlier name form, and
+    // one of another file that must stay.
+    const std::string mine = TemporaryPrefix(path) + "abc123";
+    const std::string other = TemporaryPrefix(Dir.File("other.npm")) + "abc123";
+    WriteFile(Dir.File(mine), "crashed");
+    WriteFile(Dir.File(other), "crashed");
+    WriteFile(Dir.File(".x.npm.tmp123-4"), "crashed");
+    ASSERT_TRUE(WriteFileAtomically(path, "second", error)) << error;
+    ASSERT_TRUE(WriteFileAtomically(Dir.File("x.npm"), "x", error)) << error;
+    EXPECT_EQ("second", ReadFile(path));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File(mine)));
+    EXPECT_FALSE(std::filesystem::exists(Dir.File(".x.npm.tmp123-4")));
+    EXPECT_TRUE(std::filesystem::exists(Dir.File(other)));
+    EXPECT_EQ(3u, Dir.EntryCount());
+}
+
+TEST_F(AtomicFile, OnlyRegularFilesAreRead) {
+    const std::string fifo = Dir.File("ravelo.def");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    std::string content, error;
+    EXPECT_EQ(TReadResult::Failed, ReadWholeFile(fifo, content, error)); // would block forever
+    EXPECT_EQ(NotARegularFileMessage(), error);
+    EXPECT_EQ(TReadResult::Failed, ReadWholeFile("/dev/zero", content, error)); // never ends
+}
+
+TEST_F(AtomicFile, KeepsADamagedOriginalBesideItEvenForALongName) {
+    const std::string path = Dir.File(std::string(250, 'd') + ".def");
+    const std::string bytes("whole\0file", 10);
+    WriteFile(path, bytes);
+    std::string first, second, error;
+    ASSERT_TRUE(KeepDamagedOriginal(path, first, error)) << error;
+    ASSERT_TRUE(KeepDamagedOriginal(path, second, error)) << error;
+    EXPECT_NE(first, second) << "a second copy never overwrites the first";
+    for (const std::string& backup : {first, second}) {
+        EXPECT_EQ(bytes, ReadFile(backup));
+        EXPECT_NE(std::string::npos, backup.find(".damaged-"));
+        EXPECT_LE(std::filesystem::path(backup).filename().string().size(), 255u);
+    }
+    EXPECT_EQ(bytes, ReadFile(path));
 }

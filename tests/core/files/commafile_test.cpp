@@ -133,7 +133,7 @@ TEST(CommaFile, NotAnIntegerCarriesTheField) {
             ADD_FAILURE() << bad;
         } catch (const TNotIntegerError& e) {
             EXPECT_EQ(bad, e.Field());
-            EXPECT_EQ("'" + bad + "'" + Sjis(" は整数ではありません"), e.what());
+            EXPECT_EQ("'" + QuoteForMessage(bad) + "'" + Sjis(" は整数ではありません"), e.what());
         }
     }
 }

@@ -1,8 +1,6 @@
 #include "files/initparam.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
+#include "filesizelimit.h"
 #include "scratchdir.h"
 
 using namespace ravelo;
@@ -79,16 +77,13 @@ TEST_F(InitParam, AFailedSaveKeepsTheOldFile) {
     TInitParam p;
     p.Load(path);
     p.LastQNum = 5;
-    struct rlimit saved {};
-    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 32;
-    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
     std::string error;
-    const bool ok = p.Save(&error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool ok = true;
+    {
+        TFileSizeLimit limit(32);
+        ASSERT_TRUE(limit.Active());
+        ok = p.Save(&error);
+    }
     p.FileName.clear();
     EXPECT_FALSE(ok);
     EXPECT_EQ(SystemMessage(EFBIG), error);

@@ -1,6 +1,7 @@
 #include "files/quizlist.h"
 
 #include "files/sjis.h"
+#include "filesizelimit.h"
 #include "recordingsink.h"
 #include "scratchdir.h"
 
@@ -87,11 +88,23 @@ TEST_F(QuizList, ReadingABook) {
          "16" + a + " Internet:" + a,
          {16},
          "'Internet:'" + Sjis(" は整数ではありません")},
-        {"key past 999-15",
-         "16" + a + "16000" + a,
-         {16},
+        {"key past 999-15, skipped",
+         "16" + a + "16000" + a + "17" + a,
+         {16, 17},
          "'16000'" + Sjis(" は問題番号のキーではありません")},
-        {"negative key", "-16" + a, {}, "'-16'" + Sjis(" は問題番号のキーではありません")},
+        {"negative keys, told once",
+         "-16" + a + "17" + a + "-1" + a,
+         {17},
+         "'-16'" + Sjis(" は問題番号のキーではありません（ほか 1 行）")},
+        {"NUL in a line",
+         "16" + a + std::string("17,0,x\0y,,\r\n", 12) + "33" + a,
+         {16},
+         "2" + Sjis(" 行目に NUL 文字があります")},
+        {"NUL in a key", std::string("1\0", 2) + a, {}, "1" + Sjis(" 行目に NUL 文字があります")},
+        {"undecodable field, cut",
+         "\x81\x20" + std::string(100, 'z') + a,
+         {},
+         "'\\x81\\x20" + std::string(39, 'z') + "...'" + Sjis(" は整数ではありません")},
         {"short lines", "16\r\n17,1\r\n", {16, 17}, ""},
     };
     for (const TCase& c : cases) {
@@ -108,6 +121,39 @@ TEST_F(QuizList, ReadingABook) {
                       Sink.Texts())
                 << c.what;
         }
+    }
+}
+
+// Whatever stopped the reading, the first save keeps the whole original beside the book and
+// says where; later saves just write.
+TEST_F(QuizList, APartlyReadBookIsKeptBesideItBeforeItsFirstSave) {
+    const std::string a = ",0,\"" + Cells({}) + "\",,\r\n";
+    const std::string damaged[] = {"16" + a + "ab" + a + "17" + a, "16" + a + "99999" + a,
+                                   "16" + a + std::string("1\0", 2) + a};
+    for (const std::string& file : damaged) {
+        TScratchDir dir;
+        const std::string path = dir.File("b.npm");
+        WriteFile(path, file);
+        TRecordingSink sink;
+        TQuizList list;
+        list.MessageSink = &sink;
+        list.OpenBook(path);
+        EXPECT_TRUE(list.ReadInPart());
+        list.StoreRecord({32, 0, Cells({}), ""});
+        list.WriteBook();
+        ASSERT_EQ(2u, dir.EntryCount()) << file;
+        std::string backup;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            if (e.path().filename() != "b.npm") backup = e.path().string();
+        EXPECT_EQ(file, ReadFile(backup));
+        EXPECT_TRUE(
+            std::filesystem::path(backup).filename().string().starts_with("b.npm.damaged-"));
+        EXPECT_TRUE(sink.Texts().back().ends_with("\n" + backup)) << sink.Texts().back();
+        EXPECT_EQ(2, LineCount(ReadFile(path)));
+
+        list.StoreRecord({48, 0, Cells({}), ""});
+        list.WriteBook();
+        EXPECT_EQ(2u, dir.EntryCount()) << "only the first save keeps a copy";
     }
 }
 
@@ -189,16 +235,11 @@ TEST_F(QuizList, AFailedSaveKeepsTheOldFileAndClearsChanged) {
     List.OpenBook(Dir.File("b.npm"));
     for (int key = 17; key < 2000; ++key) List.StoreRecord({key, 0, Cells({}), ""});
 
-    // A file-size limit makes the write fail, even for root.
-    rlimit saved{};
-    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &saved));
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &small));
-    List.WriteIfChanged();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        TFileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Active());
+        List.WriteIfChanged();
+    }
 
     EXPECT_FALSE(List.Changed);
     EXPECT_EQ(Open16 + "\r\n", ReadFile(Dir.File("b.npm")));

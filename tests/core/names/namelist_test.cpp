@@ -201,3 +201,61 @@ TEST(NameList, NothingOffTheBoardEntersTheList) {
     EXPECT_EQ(0, list.Count());
     EXPECT_EQ("", list.BlockNameAt(-1, -1));
 }
+
+// Every name the list takes comes back unchanged through the names text; the rest is refused
+// where it is entered, with a message naming the character.
+TEST(NameList, RefusesNamesTheNamesTextCannotCarry) {
+    const struct {
+        std::string name, shown; // shown: what the message names, empty for a good name
+    } cases[] = {
+        {"A", ""},
+        {Sjis("ア１"), ""},
+        {"\x82\x40", ""}, // a trail byte "@" is part of its character
+        {"A@", Sjis("「@」")},
+        {"=", Sjis("「=」")},
+        {"a#b", Sjis("「#」")},
+        {"x:", Sjis("「:」")},
+        {"a,b", Sjis("「,」")},
+        {"\"q", Sjis("「\"」")},
+        {"a b", Sjis("空白")},
+        {"a\x1D", Sjis("制御文字 ") + "\\x1D"},
+        {"a\x7F", Sjis("制御文字 ") + "\\x7F"},
+        {"a\x81", Sjis("名前に使えない文字が含まれています！")},
+    };
+    for (const auto& c : cases) {
+        const std::string problem = NameProblem(c.name);
+        TNameList list;
+        list.SetCellName(1, 1, NameAttr::CopySource, "Old");
+        list.SetCellName(1, 1, NameAttr::Answer, c.name);
+        if (c.shown.empty()) {
+            EXPECT_EQ("", problem) << c.name;
+            TNameList copy;
+            AddText(copy, list.NamesText());
+            EXPECT_EQ((std::vector<TRow>{{1, 1, 4, c.name}}), Rows(copy)) << c.name;
+        } else {
+            EXPECT_NE(std::string::npos, problem.find(c.shown)) << c.name << " " << problem;
+            EXPECT_EQ((std::vector<TRow>{{1, 1, 1, "Old"}}), Rows(list)) << c.name;
+        }
+    }
+}
+
+// An old book's names text that holds such a name still gives every other name.
+TEST(NameList, ANameThatCannotComeBackIsSkippedAndTheRestLoads) {
+    TNameList list;
+    for (const char* entry : {"C@1:1",
+                              "\"a\x1D"
+                              "b\"@2:2",
+                              "\"a b\"=3:3", "D=8:8"})
+        list.AddEntry(entry);
+    EXPECT_EQ((std::vector<TRow>{{1, 1, 1, "C"}, {8, 8, 2, "D"}}), Rows(list));
+}
+
+// Many entries for few cells: the last one of each cell wins, and the order is the name order.
+TEST(NameList, ManyEntriesLeaveTheLastOfEachCellInNameOrder) {
+    TNameList list;
+    for (int i = 0; i < 20000; ++i)
+        list.AddEntry(std::string(1, static_cast<char>('Z' - i % 26)) + "@" +
+                      std::to_string(i % 3) + ":0");
+    EXPECT_EQ(3, list.Count());
+    EXPECT_EQ((std::vector<TRow>{{1, 0, 1, "U"}, {0, 0, 1, "V"}, {2, 0, 1, "W"}}), Rows(list));
+}

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 TEST(LibSecretStore, StoresReadsBackReplacesAndRemoves) {
     TLibSecretStore store;
-    const TSecretKey key{"/tmp/ravelo-secret-test/QA/ravelo.def", 256};
+    const TSecretKey key{"/tmp/ravelo-secret-test/QA/ravelo.def", 256, "", ""};
     std::string got = "stale";
     EXPECT_EQ(store.Fetch(key, got), TSecretResult::NotFound);
     EXPECT_EQ(got, "");
@@ -43,7 +43,7 @@ TEST(LibSecretStore, StoresReadsBackReplacesAndRemoves) {
 
 TEST(LibSecretStore, BytesThatAreNoShiftJisTextComeBackUnchanged) {
     TLibSecretStore store;
-    const TSecretKey key{"/tmp/ravelo-secret-test/QA/bytes.def", 300};
+    const TSecretKey key{"/tmp/ravelo-secret-test/QA/bytes.def", 300, "", ""};
     const std::string raw = "a\x81\x20z\xFF"; // a lead byte without its trail byte, and 0xFF
     ASSERT_EQ(store.Store(key, "x", raw), TSecretResult::Ok);
     std::string got;
@@ -54,8 +54,8 @@ TEST(LibSecretStore, BytesThatAreNoShiftJisTextComeBackUnchanged) {
 
 TEST(LibSecretStore, TwoCataloguesKeepSeparatePasswordsForTheSameSite) {
     TLibSecretStore store;
-    const TSecretKey first{"/tmp/ravelo-secret-test/QA/ravelo.def", 257};
-    const TSecretKey second{"/tmp/ravelo-secret-test/QA/ravelo-copy.def", 257};
+    const TSecretKey first{"/tmp/ravelo-secret-test/QA/ravelo.def", 257, "", ""};
+    const TSecretKey second{"/tmp/ravelo-secret-test/QA/ravelo-copy.def", 257, "", ""};
     ASSERT_EQ(store.Store(first, "a", "one"), TSecretResult::Ok);
     ASSERT_EQ(store.Store(second, "b", "two"), TSecretResult::Ok);
     std::string got;
@@ -87,7 +87,7 @@ TEST(LibSecretStore, CatalogueMigratesReadsAndRemovesRealEntries) {
         catalogue.SaveCatalogue();
     }
     EXPECT_EQ(ReadFile(path), "N00000100,0,Puzzles,,me,,\r\nN00000101,0,Other,,,,\r\n");
-    const TSecretKey key{std::filesystem::canonical(path).string(), 256};
+    const TSecretKey key{std::filesystem::canonical(path).string(), 256, "Puzzles", ""};
     TLibSecretStore store;
     std::string got;
     ASSERT_EQ(store.Fetch(key, got), TSecretResult::Ok);

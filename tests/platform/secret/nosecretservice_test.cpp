@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const TSecretKey Key{"/tmp/ravelo-secret-test/QA/ravelo.def", 256};
+const TSecretKey Key{"/tmp/ravelo-secret-test/QA/ravelo.def", 256, "", ""};
 
 // The first call meets the dead or silent bus and gives up within the bound; every later call
 // answers at once.
@@ -51,8 +51,8 @@ TEST(SecretChild, DISABLED_SilentBus) {
     EXPECT_GE(Clock::now() - start, 300ms) << "the silent bus should have been waited for";
 }
 
-// The program goes on without a store: passwords stay for the session, the catalogue file
-// never holds one, and the user is told once.
+// The program goes on without a store: typed passwords stay for the session and never reach
+// the file, an old file's password stays in it, and the user is told once of each.
 TEST(SecretChild, DISABLED_CatalogueWithoutService) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ravelo-no-bus", 1);
     TScratchDir folder("ravelo-secret");
@@ -71,9 +71,11 @@ TEST(SecretChild, DISABLED_CatalogueWithoutService) {
     catalogue.Sites().FindSite(256)->Password = "typed";
     catalogue.Dirty = true;
     catalogue.SaveCatalogue();
-    EXPECT_EQ(ReadFile(path), "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,,\r\n");
+    // The typed one is written nowhere; the old file's own stays where it was until a store
+    // takes it.
+    EXPECT_EQ(ReadFile(path), "N00000100,0,A,,,,\r\nN00000101,0,Old,,me,\"from file\",\r\n");
     EXPECT_EQ(catalogue.Sites().FindSite(256)->Password, "typed");
-    EXPECT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(sink.Messages.size(), 2u);
     EXPECT_LT(Clock::now() - start, 1500ms);
 }
 
