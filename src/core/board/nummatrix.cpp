@@ -253,36 +253,6 @@ void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
     if (fix) PlaceSingles();
 }
 
-#if defined(__SSE2__)
-// Rows 0-7 (lanes are rows, word j is column j) or columns 0-7 (lanes are columns, word j is
-// row j) through the lane-wise analysis, written back like AnalyseUnitAt does.
-void TNumMatrix::AnalyseLinesSideBySide(bool rows) {
-    alignas(16) uint16_t before[9][8];
-    for (int j = 0; j < 9; ++j)
-        for (int lane = 0; lane < 8; ++lane)
-            before[j][lane] = CellWords[static_cast<size_t>(rows ? lane * 9 + j : j * 9 + lane)];
-    __m128i w[9];
-    for (int j = 0; j < 9; ++j) w[j] = _mm_load_si128(reinterpret_cast<const __m128i*>(before[j]));
-    AnalyseUnitLanes(w);
-    for (int j = 0; j < 9; ++j) {
-        const __m128i kept = _mm_load_si128(reinterpret_cast<const __m128i*>(before[j]));
-        unsigned changed = static_cast<unsigned>(_mm_movemask_epi8(
-                               _mm_packs_epi16(_mm_cmpeq_epi16(w[j], kept), _mm_setzero_si128()))) ^
-                           0xFFu;
-        if (!changed) continue;
-        alignas(16) uint16_t after[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(after), w[j]);
-        for (; changed; changed &= changed - 1) {
-            const int lane = std::countr_zero(changed);
-            const int i = rows ? lane * 9 + j : j * 9 + lane;
-            const uint16_t cell = CellWords[static_cast<size_t>(i)];
-            const uint16_t mask = after[lane] & kAllDigits;
-            if (!HasOrigin(cell) && cell != mask) Put(i, mask);
-        }
-    }
-}
-#endif
-
 // All nine digits at once: a digit with two or three open places that all lie in one box row
 // (or column) is one seen at least twice in that row and nowhere else in the box. Removals
 // land outside the box only, so every digit is judged on the box as it stood, and removals of
@@ -332,17 +302,7 @@ void TNumMatrix::RemoveCandidates(int index, unsigned mask) {
 
 void TNumMatrix::AnalyseUnits(bool fix) {
     EntryMode = 2;
-#if defined(__SSE2__)
-    // Without the single placements a row reads and writes only its own cells, and so does a
-    // column, so eight rows (then eight columns) can be analysed side by side.
-    if (!fix) {
-        AnalyseLinesSideBySide(true);
-        AnalyseUnitAt(kUnits.Cells[8], false);
-        AnalyseLinesSideBySide(false);
-        AnalyseUnitAt(kUnits.Cells[17], false);
-    } else
-#endif
-        for (int u = 0; u < 18; ++u) AnalyseUnitAt(kUnits.Cells[u], fix);
+    for (int u = 0; u < 18; ++u) AnalyseUnitAt(kUnits.Cells[u], fix);
     for (int br = 0; br < 3; ++br) {
         for (int bc = 0; bc < 3; ++bc) {
             AnalyseUnitAt(kUnits.Cells[18 + br * 3 + bc], fix);

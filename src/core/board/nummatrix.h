@@ -105,7 +105,6 @@ private:
     void RemarkAll();
     void AnalyseUnitAt(const uint8_t* cells, bool fix);
     void BoxLineReduction(int boxRow, int boxCol);
-    void AnalyseLinesSideBySide(bool rows);
     inline void RemoveCandidates(int index, unsigned mask);
 };
 
