@@ -1,5 +1,6 @@
 #include "board/nummatrix.h"
 
+#include "board/forcedscan.h"
 #include "board/unitanalysis.h"
 #include "board/units.h"
 #include "files/commafile.h"
@@ -57,7 +58,21 @@ std::string TNumMatrix::CandidateText(int row, int col) const {
     return text;
 }
 
-uint16_t TNumMatrix::AllowedDigits(int row, int col) {
+unsigned TNumMatrix::PeerFixedDigits(int index) const {
+    const int cross = Cross ? 1 : 0;
+    const uint8_t* peers = kUnits.Peers[cross][index];
+    unsigned fixed = 0;
+    for (int k = 0; k < kUnits.PeerCount[cross][index]; ++k)
+        fixed |= FixedCandidates(CellWords[peers[k]]);
+    return fixed;
+}
+
+uint16_t TNumMatrix::AllowedDigits(int row, int col) const {
+    const int i = Index(row, col);
+    return static_cast<uint16_t>(~(PeerFixedDigits(i) | FixedCandidates(Cell(i))) & kAllDigits);
+}
+
+uint16_t TNumMatrix::CollectUnitsOnWorkStack(int row, int col) {
     WorkStack.Clear();
     for (int c = 0; c < 9; ++c) WorkStack.Push(Cell(Index(row, c)));
     for (int r = 0; r < 9; ++r) WorkStack.Push(Cell(Index(r, col)));
@@ -316,27 +331,10 @@ void TNumMatrix::AnalyseUnits(bool fix) {
     }
 }
 
-bool TNumMatrix::IsForced(int row, int col, int digit) {
-    const int i = Index(row, col);
-    if (HasOrigin(Cell(i))) return false;
-    const uint16_t a = AllowedDigits(row, col);
-    const uint16_t b = DigitBit(digit);
-    if (a == b) return true;
-    const auto others = [&](int unit) {
-        uint16_t mask = 0;
-        for (int p : kUnits.Cells[unit])
-            if (p != i && !HasOrigin(Cell(p))) mask |= Cell(p) & kAllDigits;
-        return mask;
-    };
-    for (int unit : {row, 9 + col, 18 + TUnits::BoxOf(i)})
-        if ((a & ~others(unit)) == b) return true;
-    if (Cross) {
-        uint16_t diagonals = 0;
-        if (row == col) diagonals |= others(TUnits::kMainDiagonal);
-        if (row == 8 - col) diagonals |= others(TUnits::kAntiDiagonal);
-        if ((a & ~diagonals) == b) return true;
-    }
-    return false;
+bool TNumMatrix::IsForced(int row, int col, int digit) const {
+    TForcedScan scan;
+    scan.Compute(CellWords, Cross);
+    return scan.IsForced(CellWords, Index(row, col), DigitBit(digit));
 }
 
 // ---- snapshots, undo, verification ----
@@ -366,29 +364,20 @@ void TNumMatrix::Undo() {
     RemarkAll();
 }
 
-bool TNumMatrix::CanEnter(int row, int col, int digit) {
-    const int i = Index(row, col);
-    const uint16_t kept = Cell(i);
-    CellWords[static_cast<size_t>(i)] = 0;
-    const uint16_t a = AllowedDigits(row, col);
-    CellWords[static_cast<size_t>(i)] = kept;
-    return (a & DigitBit(digit)) != 0;
+bool TNumMatrix::CanEnter(int row, int col, int digit) const {
+    return (PeerFixedDigits(Index(row, col)) & DigitBit(digit)) == 0;
 }
 
-bool TNumMatrix::CellConsistent(int row, int col) {
+bool TNumMatrix::CellConsistent(int row, int col) const {
     const int i = Index(row, col);
-    const uint16_t kept = Cell(i);
-    if (!HasOrigin(kept)) return true;
-    CellWords[static_cast<size_t>(i)] = 0;
-    const uint16_t a = AllowedDigits(row, col);
-    CellWords[static_cast<size_t>(i)] = kept;
-    return (a & kept & kAllDigits) != 0;
+    const uint16_t w = Cell(i);
+    // A fixed word without a free digit (none at all, or its digit held by a peer) clashes.
+    return !HasOrigin(w) || (w & kAllDigits & ~PeerFixedDigits(i)) != 0;
 }
 
-bool TNumMatrix::BoardConsistent() {
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c)
-            if (!CellConsistent(r, c)) return false;
+bool TNumMatrix::BoardConsistent() const {
+    for (int i = 0; i < 81; ++i)
+        if (!CellConsistent(i / 9, i % 9)) return false;
     return true;
 }
 
