@@ -57,6 +57,8 @@ private:
     bool Running = false;
 };
 
+// What TAnalysisRun::Execute throws when its rounds run out; the message is for the window's
+// error report.
 class TRunawayAnalysis : public std::logic_error {
 public:
     TRunawayAnalysis();
