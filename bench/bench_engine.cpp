@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -102,6 +104,12 @@ const std::vector<TPuzzleFile>& Corpus() {
 }
 
 const bool kRegistered = [] {
+    // Without puzzles the benchmark would report nothing and look like a success.
+    if (Corpus().size() != 7) {
+        std::fprintf(stderr, "bench_engine: puzzle files missing or empty in %s\n",
+                     RAVELO_PUZZLES_DIR);
+        std::exit(2);
+    }
     for (const TPuzzleFile& file : Corpus()) {
         benchmark::RegisterBenchmark(("Type/" + file.Name).c_str(), Bench, &file, TCommand::Type)
             ->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include "board/nummatrix.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace ravelo {
 
@@ -13,12 +14,14 @@ namespace ravelo {
 // - OnRunStarted: the board has been recalculated and analysed once (placing its singles);
 //   the window refreshes itself here and disables its Undo button.
 // - OnDigitTried: the digit is being tried at this open cell; the window shows the digit in
-//   the cell and draws that cell at once (unfocused). Must not change the board.
+//   the cell and draws that cell at once (unfocused). Must not change the board: the run
+//   judges the cell on the board as the pass found it.
 // - OnDigitPlaced: the digit was forced here and has been placed (with its consequences); the
 //   window shows the fixed cells and the complete digits (TNumMatrix::CompleteDigits). The
 //   digit pass ends after this.
 // - OnDigitPassEnded: one digit pass is over; the window lets its pending events through here
-//   (a click on Stop sets TAnalysisRun::StopRequested) and repaints the digit selector.
+//   (a click on Stop sets TAnalysisRun::StopRequested) and repaints the digit selector. The
+//   next pass reads the board afresh, whatever the events did to it.
 class TAnalysisObserver {
 public:
     virtual ~TAnalysisObserver() = default;
@@ -38,6 +41,8 @@ public:
 // run is active; Execute sets it to false at the start and back to true however it ends.
 // Setting it to true during a run (from OnDigitPassEnded, say, where the window handles its
 // events) ends the run at the next open cell where the digit being tried is not forced.
+// A run that keeps going past the rounds any board can need throws TRunawayAnalysis: a fault
+// in the program (or a view that keeps changing the board), never in the puzzle.
 class TAnalysisRun {
 public:
     bool StopRequested = true;
@@ -50,6 +55,13 @@ public:
 
 private:
     bool Running = false;
+};
+
+// What TAnalysisRun::Execute throws when its rounds run out; the message is for the window's
+// error report.
+class TRunawayAnalysis : public std::logic_error {
+public:
+    TRunawayAnalysis();
 };
 
 // Check ("検査"): fixes every cell left with one candidate by the unit analysis, then shows the

@@ -1,5 +1,6 @@
 #include "board/nummatrix.h"
 
+#include "board/forcedscan.h"
 #include "board/unitanalysis.h"
 #include "board/units.h"
 #include "files/commafile.h"
@@ -57,7 +58,21 @@ std::string TNumMatrix::CandidateText(int row, int col) const {
     return text;
 }
 
-uint16_t TNumMatrix::AllowedDigits(int row, int col) {
+unsigned TNumMatrix::PeerFixedDigits(int index) const {
+    const int cross = Cross ? 1 : 0;
+    const uint8_t* peers = kUnits.Peers[cross][index];
+    unsigned fixed = 0;
+    for (int k = 0; k < kUnits.PeerCount[cross][index]; ++k)
+        fixed |= FixedCandidates(CellWords[peers[k]]);
+    return fixed;
+}
+
+uint16_t TNumMatrix::AllowedDigits(int row, int col) const {
+    const int i = Index(row, col);
+    return static_cast<uint16_t>(~(PeerFixedDigits(i) | FixedCandidates(Cell(i))) & kAllDigits);
+}
+
+uint16_t TNumMatrix::CollectUnitsOnWorkStack(int row, int col) {
     WorkStack.Clear();
     for (int c = 0; c < 9; ++c) WorkStack.Push(Cell(Index(row, c)));
     for (int r = 0; r < 9; ++r) WorkStack.Push(Cell(Index(r, col)));
@@ -253,36 +268,6 @@ void TNumMatrix::AnalyseUnitAt(const uint8_t* cells, bool fix) {
     if (fix) PlaceSingles();
 }
 
-#if defined(__SSE2__)
-// Rows 0-7 (lanes are rows, word j is column j) or columns 0-7 (lanes are columns, word j is
-// row j) through the lane-wise analysis, written back like AnalyseUnitAt does.
-void TNumMatrix::AnalyseLinesSideBySide(bool rows) {
-    alignas(16) uint16_t before[9][8];
-    for (int j = 0; j < 9; ++j)
-        for (int lane = 0; lane < 8; ++lane)
-            before[j][lane] = CellWords[static_cast<size_t>(rows ? lane * 9 + j : j * 9 + lane)];
-    __m128i w[9];
-    for (int j = 0; j < 9; ++j) w[j] = _mm_load_si128(reinterpret_cast<const __m128i*>(before[j]));
-    AnalyseUnitLanes(w);
-    for (int j = 0; j < 9; ++j) {
-        const __m128i kept = _mm_load_si128(reinterpret_cast<const __m128i*>(before[j]));
-        unsigned changed = static_cast<unsigned>(_mm_movemask_epi8(
-                               _mm_packs_epi16(_mm_cmpeq_epi16(w[j], kept), _mm_setzero_si128()))) ^
-                           0xFFu;
-        if (!changed) continue;
-        alignas(16) uint16_t after[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(after), w[j]);
-        for (; changed; changed &= changed - 1) {
-            const int lane = std::countr_zero(changed);
-            const int i = rows ? lane * 9 + j : j * 9 + lane;
-            const uint16_t cell = CellWords[static_cast<size_t>(i)];
-            const uint16_t mask = after[lane] & kAllDigits;
-            if (!HasOrigin(cell) && cell != mask) Put(i, mask);
-        }
-    }
-}
-#endif
-
 // All nine digits at once: a digit with two or three open places that all lie in one box row
 // (or column) is one seen at least twice in that row and nowhere else in the box. Removals
 // land outside the box only, so every digit is judged on the box as it stood, and removals of
@@ -332,17 +317,7 @@ void TNumMatrix::RemoveCandidates(int index, unsigned mask) {
 
 void TNumMatrix::AnalyseUnits(bool fix) {
     EntryMode = 2;
-#if defined(__SSE2__)
-    // Without the single placements a row reads and writes only its own cells, and so does a
-    // column, so eight rows (then eight columns) can be analysed side by side.
-    if (!fix) {
-        AnalyseLinesSideBySide(true);
-        AnalyseUnitAt(kUnits.Cells[8], false);
-        AnalyseLinesSideBySide(false);
-        AnalyseUnitAt(kUnits.Cells[17], false);
-    } else
-#endif
-        for (int u = 0; u < 18; ++u) AnalyseUnitAt(kUnits.Cells[u], fix);
+    for (int u = 0; u < 18; ++u) AnalyseUnitAt(kUnits.Cells[u], fix);
     for (int br = 0; br < 3; ++br) {
         for (int bc = 0; bc < 3; ++bc) {
             AnalyseUnitAt(kUnits.Cells[18 + br * 3 + bc], fix);
@@ -356,27 +331,10 @@ void TNumMatrix::AnalyseUnits(bool fix) {
     }
 }
 
-bool TNumMatrix::IsForced(int row, int col, int digit) {
-    const int i = Index(row, col);
-    if (HasOrigin(Cell(i))) return false;
-    const uint16_t a = AllowedDigits(row, col);
-    const uint16_t b = DigitBit(digit);
-    if (a == b) return true;
-    const auto others = [&](int unit) {
-        uint16_t mask = 0;
-        for (int p : kUnits.Cells[unit])
-            if (p != i && !HasOrigin(Cell(p))) mask |= Cell(p) & kAllDigits;
-        return mask;
-    };
-    for (int unit : {row, 9 + col, 18 + TUnits::BoxOf(i)})
-        if ((a & ~others(unit)) == b) return true;
-    if (Cross) {
-        uint16_t diagonals = 0;
-        if (row == col) diagonals |= others(TUnits::kMainDiagonal);
-        if (row == 8 - col) diagonals |= others(TUnits::kAntiDiagonal);
-        if ((a & ~diagonals) == b) return true;
-    }
-    return false;
+bool TNumMatrix::IsForced(int row, int col, int digit) const {
+    TForcedScan scan;
+    scan.Compute(CellWords, Cross);
+    return scan.IsForced(CellWords, Index(row, col), DigitBit(digit));
 }
 
 // ---- snapshots, undo, verification ----
@@ -406,29 +364,20 @@ void TNumMatrix::Undo() {
     RemarkAll();
 }
 
-bool TNumMatrix::CanEnter(int row, int col, int digit) {
-    const int i = Index(row, col);
-    const uint16_t kept = Cell(i);
-    CellWords[static_cast<size_t>(i)] = 0;
-    const uint16_t a = AllowedDigits(row, col);
-    CellWords[static_cast<size_t>(i)] = kept;
-    return (a & DigitBit(digit)) != 0;
+bool TNumMatrix::CanEnter(int row, int col, int digit) const {
+    return (PeerFixedDigits(Index(row, col)) & DigitBit(digit)) == 0;
 }
 
-bool TNumMatrix::CellConsistent(int row, int col) {
+bool TNumMatrix::CellConsistent(int row, int col) const {
     const int i = Index(row, col);
-    const uint16_t kept = Cell(i);
-    if (!HasOrigin(kept)) return true;
-    CellWords[static_cast<size_t>(i)] = 0;
-    const uint16_t a = AllowedDigits(row, col);
-    CellWords[static_cast<size_t>(i)] = kept;
-    return (a & kept & kAllDigits) != 0;
+    const uint16_t w = Cell(i);
+    // A fixed word without a free digit (none at all, or its digit held by a peer) clashes.
+    return !HasOrigin(w) || (w & kAllDigits & ~PeerFixedDigits(i)) != 0;
 }
 
-bool TNumMatrix::BoardConsistent() {
-    for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 9; ++c)
-            if (!CellConsistent(r, c)) return false;
+bool TNumMatrix::BoardConsistent() const {
+    for (int i = 0; i < 81; ++i)
+        if (!CellConsistent(i / 9, i % 9)) return false;
     return true;
 }
 

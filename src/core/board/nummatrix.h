@@ -20,6 +20,7 @@ enum class TCellKind : uint8_t { Open = 0, Given = 1, Deduced = 2, Entered = 3 }
 // consistency tests. Being a TQuizList, the one board is also the list of quizzes of the open
 // quiz book, and turns the board into a quiz record and back.
 // Rows, columns and digits are kept in range by the callers; nothing here reports errors.
+// Every query is const and reads the cell words alone, so a view may ask them while it paints.
 class TNumMatrix : public TQuizList {
 public:
     TNumMatrix();
@@ -44,7 +45,8 @@ public:
     TCellKind CellKind(int row, int col) const;
     void SetCandidates(int row, int col, uint16_t mask);
     std::string CandidateText(int row, int col) const;
-    uint16_t AllowedDigits(int row, int col);
+    // The digits that no fixed word of the cell's units holds, the cell's own word included.
+    uint16_t AllowedDigits(int row, int col) const;
     // text is "", "0" (clear the cell to all candidates) or one digit "1".."9"; any other text
     // leaves the board as it is.
     void EnterDigit(int row, int col, std::string_view text);
@@ -67,20 +69,27 @@ public:
     void FixSingles();
     void PlaceSingles();
     void AnalyseUnits(bool fix);
-    bool IsForced(int row, int col, int digit);
+    // Must the digit go into this open cell (TForcedScan's rule)? False for a fixed cell.
+    bool IsForced(int row, int col, int digit) const;
+    // Empties WorkStack and pushes the words of the cell's row, column and box (then the
+    // diagonals through it in cross mode), repeats and the cell's own word included, for a
+    // scan over them; returns AllowedDigits. Unlike the queries, it writes the work stack.
+    uint16_t CollectUnitsOnWorkStack(int row, int col);
 
     // Snapshots, undo and verification.
     void PushSnapshot();
     bool SameAsSnapshot() const;
     void Undo();
     bool CanUndo() const { return !UndoStack.IsEmpty(); }
-    bool CanEnter(int row, int col, int digit);
-    bool CellConsistent(int row, int col);
-    bool BoardConsistent();
+    // No fixed peer holds the digit; the cell's own word does not count.
+    bool CanEnter(int row, int col, int digit) const;
+    // The cell is open, or no fixed peer holds its digit.
+    bool CellConsistent(int row, int col) const;
+    bool BoardConsistent() const;
     uint16_t CompleteDigits() const;
 
     // Every digit complete and no clash.
-    bool IsSolved() { return CompleteDigits() == kAllDigits && BoardConsistent(); }
+    bool IsSolved() const { return CompleteDigits() == kAllDigits && BoardConsistent(); }
     int FixedCount() const;
 
     // Relay values (relay.cpp), read through the name list.
@@ -104,6 +113,8 @@ private:
     std::array<uint64_t, 2> SingleMarks{};
 
     uint16_t Origin() const;
+    // The digits fixed in the cell's peers, the cell itself left out.
+    unsigned PeerFixedDigits(int index) const;
     void Put(int index, uint16_t word) {
         CellWords[static_cast<size_t>(index)] = word;
         const unsigned c = OpenCandidates(word);
@@ -117,7 +128,6 @@ private:
     void RemarkAll();
     void AnalyseUnitAt(const uint8_t* cells, bool fix);
     void BoxLineReduction(int boxRow, int boxCol);
-    void AnalyseLinesSideBySide(bool rows);
     inline void RemoveCandidates(int index, unsigned mask);
 };
 

@@ -41,7 +41,7 @@ void TPuzzleLine::TypeInto(TNumMatrix& board) const {
     }
 }
 
-std::string ResultLine(TNumMatrix& board) {
+std::string ResultLine(const TNumMatrix& board) {
     static const char hex[] = "0123456789ABCDEF";
     std::string line;
     line.reserve(81 * 4 + 16);

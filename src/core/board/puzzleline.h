@@ -27,6 +27,6 @@ struct TPuzzleLine {
 
 // The result columns for a board: its 81 cell words as four upper-case hex digits each,
 // a blank, the number of fixed cells, a blank, and "solved" or "open".
-std::string ResultLine(TNumMatrix& board);
+std::string ResultLine(const TNumMatrix& board);
 
 } // namespace ravelo

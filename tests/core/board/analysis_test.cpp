@@ -1,11 +1,11 @@
 #include "board/analysis.h"
 
 #include "boardfixture.h"
+#include "puzzlecorpus.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,13 +39,6 @@ public:
         if (Passes == StopAfterPasses) Run->StopRequested = true;
     }
 };
-
-std::vector<std::string> PuzzleLines(const char* name, size_t limit) {
-    std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + name);
-    std::vector<std::string> lines;
-    for (std::string line; lines.size() < limit && std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 } // namespace
 
@@ -139,26 +132,87 @@ TEST(AnalysisRun, AnErrorInTheViewEndsTheRun) {
     EXPECT_FALSE(run.IsRunning());
 }
 
-// The headless run answers IsForced from its own summaries; a view makes it ask the board.
+// Watched, the run reads the board afresh at every pass; it must come to the same board.
 TEST(AnalysisRun, HeadlessAndWatchedRunsAgree) {
-    struct {
-        const char* File;
-        bool Cross;
-    } files[] = {{"hard.txt", false}, {"hardest.txt", false}, {"cross.txt", true}};
-    for (const auto& f : files) {
-        for (const std::string& line : PuzzleLines(f.File, 25)) {
-            TNumMatrix headless, watched;
-            headless.Cross = watched.Cross = f.Cross;
-            Type(headless, line);
-            Type(watched, line);
-            TAnalysisRun run;
-            run.Execute(headless);
-            TAnalysisObserver quiet;
-            run.Execute(watched, &quiet);
-            ASSERT_EQ(headless.Cells(), watched.Cells()) << f.File << " " << line;
-            ASSERT_EQ(headless.UndoStack.Count(), watched.UndoStack.Count()) << line;
+    for (const TCorpus& corpus : Corpora()) {
+        for (const char* file : {"hard", "hardest", "cross"}) {
+            const bool cross = std::string(file) == "cross";
+            for (const std::string& line : corpus.Lines(std::string(file) + ".txt")) {
+                TNumMatrix headless, watched;
+                headless.Cross = watched.Cross = cross;
+                Type(headless, line);
+                Type(watched, line);
+                TAnalysisRun run;
+                run.Execute(headless);
+                TAnalysisObserver quiet;
+                run.Execute(watched, &quiet);
+                ASSERT_EQ(headless.Cells(), watched.Cells()) << corpus.Name << " " << line;
+                ASSERT_EQ(headless.UndoStack.Count(), watched.UndoStack.Count()) << line;
+            }
         }
     }
+}
+
+TEST(AnalysisRun, APassAfterWhichNothingChangesEndsTheRun) {
+    // A puzzle the run cannot finish: run again on the board it left, one round of passes
+    // finds nothing, the unit analysis changes nothing, and the run ends.
+    const std::string stuck =
+        TCorpus{"repo", RAVELO_TEST_DATA_DIR "/puzzles"}.Lines("expert.txt", 1)[0];
+    TNumMatrix b;
+    Type(b, stuck);
+    TAnalysisRun run;
+    ASSERT_TRUE(run.Execute(b));
+    ASSERT_FALSE(b.IsSolved());
+    const std::array<uint16_t, 81> left = b.Cells();
+    TRecorder view;
+    EXPECT_TRUE(run.Execute(b, &view));
+    EXPECT_EQ(9, view.Passes);
+    EXPECT_TRUE(view.Placed.empty());
+    EXPECT_EQ(left, b.Cells());
+}
+
+// Between passes the window lets events through; whatever they do to the board, the next
+// pass must see.
+TEST(AnalysisRun, TheNextPassSeesWhatTheViewChanged) {
+    struct TTyping : TRecorder {
+        TNumMatrix* Board = nullptr;
+        void OnDigitPassEnded(int digit) override {
+            TRecorder::OnDigitPassEnded(digit);
+            if (digit == 1 && Passes == 1)
+                for (int c = 0; c < 8; ++c) Board->SetCell(c, Given(c + 1));
+        }
+    } view;
+    TNumMatrix b;
+    view.Board = &b;
+    TAnalysisRun run;
+    EXPECT_TRUE(run.Execute(b, &view));
+    ASSERT_FALSE(view.Placed.empty());
+    EXPECT_EQ(8, view.Placed[0]) << "9 is the only digit left for the row's last cell";
+    EXPECT_EQ(Deduced(9), b.Cell(8));
+}
+
+// A view that keeps changing the board after the last pass of every round stands for any fault
+// that makes every round look like progress: the run must end with an error, not spin.
+TEST(AnalysisRun, ARunThatCannotEndThrowsInsteadOfLoopingForever) {
+    struct TToggling : TRecorder {
+        TNumMatrix* Board = nullptr;
+        void OnDigitPassEnded(int digit) override {
+            TRecorder::OnDigitPassEnded(digit);
+            if (digit == 9) Board->SetCandidates(4, 4, Passes % 18 ? M({1, 2}) : M({3, 4}));
+        }
+    } view;
+    TNumMatrix b;
+    view.Board = &b;
+    TAnalysisRun run;
+    try {
+        run.Execute(b, &view);
+        FAIL() << "the run ended";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ("internal error: the analysis run did not end", e.what());
+    }
+    EXPECT_EQ(9 * (81 * 9 + 81 + 1), view.Passes);
+    EXPECT_TRUE(run.StopRequested);
+    EXPECT_FALSE(run.IsRunning());
 }
 
 TEST(Check, FixesSinglesAndTakesTwoUndos) {

@@ -112,6 +112,23 @@ TEST(Board, AllowedDigits) {
     EXPECT_EQ(M({2, 3, 4, 6, 7, 8, 9}), b.AllowedDigits(0, 1)) << "no diagonal";
 }
 
+TEST(Board, CollectUnitsOnWorkStackTakesTheCellsUnitsWithRepeats) {
+    TNumMatrix b;
+    b.EnterDigit(0, 0, "1");
+    b.EnterDigit(8, 0, "3");
+    b.EnterDigit(3, 3, "6");
+    const struct {
+        int Row, Col;
+        bool Cross;
+        size_t Words;
+    } cases[] = {{4, 4, false, 27}, {4, 4, true, 45}, {0, 8, true, 36}, {0, 1, true, 27}};
+    for (const auto& c : cases) {
+        b.Cross = c.Cross;
+        EXPECT_EQ(b.AllowedDigits(c.Row, c.Col), b.CollectUnitsOnWorkStack(c.Row, c.Col));
+        EXPECT_EQ(c.Words, b.WorkStack.Count()) << c.Row << "," << c.Col << " " << c.Cross;
+    }
+}
+
 TEST(Board, ClearAllAndResetKeepWhatTheyShould) {
     TNumMatrix b;
     b.Cross = true;

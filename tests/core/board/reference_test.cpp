@@ -6,12 +6,13 @@
 #include "board/analysis.h"
 
 #include "boardfixture.h"
+#include "puzzlecorpus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +223,27 @@ struct TPlainBoard {
             Unit(anti, fix);
         }
     }
+    // The tests that blank the cell while they look at its peers.
+    bool CanEnter(int i, int d) {
+        const uint16_t kept = C[i];
+        C[i] = 0;
+        const bool free = Allowed(i / 9, i % 9) & (0x200 >> d);
+        C[i] = kept;
+        return free;
+    }
+    bool CellConsistent(int i) {
+        const uint16_t kept = C[i];
+        if (!Fixed(kept)) return true;
+        C[i] = 0;
+        const bool free = Allowed(i / 9, i % 9) & kept & 0x1FF;
+        C[i] = kept;
+        return free;
+    }
+    bool BoardConsistent() {
+        for (int i = 0; i < 81; ++i)
+            if (!CellConsistent(i)) return false;
+        return true;
+    }
     bool IsForced(int r, int c, int d) const {
         const int i = r * 9 + c;
         if (Fixed(C[i])) return false;
@@ -270,11 +292,13 @@ struct TPlainBoard {
     }
 };
 
-std::vector<std::string> Puzzles(const char* file, size_t count) {
-    std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + file);
-    std::vector<std::string> lines;
-    for (std::string line; lines.size() < count && std::getline(in, line);) lines.push_back(line);
-    return lines;
+// count puzzles spread evenly over the corpus file.
+std::vector<std::string> Puzzles(const TCorpus& corpus, const char* file, size_t count) {
+    const std::vector<std::string> lines = corpus.Lines(file);
+    std::vector<std::string> picked;
+    for (size_t k = 0; k < count && k < lines.size(); ++k)
+        picked.push_back(lines[k * lines.size() / std::min(count, lines.size())]);
+    return picked;
 }
 
 void Start(TNumMatrix& board, TPlainBoard& plain, const std::string& puzzle, bool cross) {
@@ -298,25 +322,28 @@ TEST(Reference, RunAndCheckFollowTheStepsOnCorpusPuzzles) {
         bool Cross;
     } files[] = {
         {"hard.txt", false}, {"expert.txt", false}, {"seventeen.txt", false}, {"cross.txt", true}};
-    for (const auto& f : files) {
-        for (const std::string& puzzle : Puzzles(f.File, 12)) {
-            for (bool check : {false, true}) {
-                TNumMatrix board;
-                TPlainBoard plain;
-                Start(board, plain, puzzle, f.Cross);
-                TAnalysisRun run;
-                check ? Check(board) : (void)run.Execute(board);
-                if (check) {
-                    plain.Recalculate();
-                    plain.AnalyseUnits(false);
-                    plain.Singles(false);
-                    plain.Recalculate();
-                    plain.AnalyseUnits(false);
-                } else {
-                    plain.Run();
+    for (const TCorpus& corpus : Corpora()) {
+        for (const auto& f : files) {
+            for (const std::string& puzzle : Puzzles(corpus, f.File, 12)) {
+                for (bool check : {false, true}) {
+                    TNumMatrix board;
+                    TPlainBoard plain;
+                    Start(board, plain, puzzle, f.Cross);
+                    TAnalysisRun run;
+                    check ? Check(board) : (void)run.Execute(board);
+                    if (check) {
+                        plain.Recalculate();
+                        plain.AnalyseUnits(false);
+                        plain.Singles(false);
+                        plain.Recalculate();
+                        plain.AnalyseUnits(false);
+                    } else {
+                        plain.Run();
+                    }
+                    ASSERT_EQ(plain.C, board.Cells())
+                        << corpus.Name << " " << f.File << " " << puzzle << " " << check;
+                    ASSERT_EQ(plain.Undo, UndoWords(board)) << puzzle;
                 }
-                ASSERT_EQ(plain.C, board.Cells()) << f.File << " " << puzzle << " " << check;
-                ASSERT_EQ(plain.Undo, UndoWords(board)) << puzzle;
             }
         }
     }
@@ -324,7 +351,9 @@ TEST(Reference, RunAndCheckFollowTheStepsOnCorpusPuzzles) {
 
 TEST(Reference, RandomStepsFromOddStates) {
     std::mt19937 random(7);
-    const std::vector<std::string> puzzles = Puzzles("hardest.txt", 40);
+    std::vector<std::string> puzzles;
+    for (const TCorpus& corpus : Corpora())
+        for (const std::string& p : Puzzles(corpus, "hardest.txt", 30)) puzzles.push_back(p);
     for (size_t n = 0; n < puzzles.size(); ++n) {
         TNumMatrix board;
         TPlainBoard plain;
@@ -366,9 +395,16 @@ TEST(Reference, RandomStepsFromOddStates) {
                 break;
             }
             case 7:
-                for (int c = 0; c < 81; ++c)
-                    ASSERT_EQ(plain.IsForced(c / 9, c % 9, d), board.IsForced(c / 9, c % 9, d))
+                for (int c = 0; c < 81; ++c) {
+                    const int r = c / 9, col = c % 9;
+                    ASSERT_EQ(plain.IsForced(r, col, d), board.IsForced(r, col, d))
                         << "cell " << c << " digit " << d;
+                    ASSERT_EQ(plain.Allowed(r, col), board.AllowedDigits(r, col)) << c;
+                    ASSERT_EQ(plain.Allowed(r, col), board.CollectUnitsOnWorkStack(r, col)) << c;
+                    ASSERT_EQ(plain.CanEnter(c, d), board.CanEnter(r, col, d)) << c << " " << d;
+                    ASSERT_EQ(plain.CellConsistent(c), board.CellConsistent(r, col)) << c;
+                }
+                ASSERT_EQ(plain.BoardConsistent(), board.BoardConsistent());
                 break;
             case 8: {
                 const uint16_t m = static_cast<uint16_t>(mask(random));

@@ -1,6 +1,6 @@
 // The board's unit analysis takes shortcuts (all copies counted at once, hidden pairs found by
-// the places of their digits, eight units side by side); it must change words exactly as the
-// plain analysis of TCellStack does.
+// the places of their digits); it must change words exactly as the plain analysis of
+// TCellStack does.
 #include "board/unitanalysis.h"
 
 #include "board/cellstack.h"
@@ -56,31 +56,3 @@ TEST(UnitAnalysis, NineWordPathMatchesThePlainAnalysis) {
     }
     EXPECT_GT(changed, 2500) << "the generator should exercise the analysis";
 }
-
-#if defined(__SSE2__)
-TEST(UnitAnalysis, SideBySidePathMatchesThePlainAnalysis) {
-    std::mt19937 random(99);
-    for (int n = 0; n < 8000; ++n) {
-        std::array<std::array<uint16_t, 9>, 8> units;
-        for (auto& u : units) u = RandomUnit(random);
-        alignas(16) uint16_t lanes[9][8];
-        for (int j = 0; j < 9; ++j)
-            for (int lane = 0; lane < 8; ++lane) lanes[j][lane] = units[lane][j];
-        __m128i w[9];
-        for (int j = 0; j < 9; ++j)
-            w[j] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[j]));
-        AnalyseUnitLanes(w);
-        for (int j = 0; j < 9; ++j) _mm_store_si128(reinterpret_cast<__m128i*>(lanes[j]), w[j]);
-        for (int lane = 0; lane < 8; ++lane) {
-            std::array<uint16_t, 9> plain = units[lane];
-            std::array<uint8_t, 36> counters{};
-            AnalyseUnitKernel(plain.data(), plain.size(), counters);
-            for (int j = 0; j < 9; ++j) {
-                if (HasOrigin(units[lane][j])) continue;
-                ASSERT_EQ(plain[j], lanes[j][lane])
-                    << "set " << n << " lane " << lane << " word " << j;
-            }
-        }
-    }
-}
-#endif

@@ -1,5 +1,6 @@
 // ravelo-analyse with quiz books: importing puzzles into a book and analysing a book as the
 // program reads it.
+#include "puzzlecorpus.h"
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,19 @@ const std::string Solved =
 } // namespace
 
 TEST_F(AnalyseBook, ImportAndAnalyseGiveTheExpectedRunWithQuizNumbers) {
-    const std::string puzzles = std::string(RAVELO_PUZZLES_DIR) + "/hard.txt";
-    const std::vector<std::string> expected =
-        Lines(ReadFile(std::string(RAVELO_PUZZLES_DIR) + "/expected/hard.run.txt"));
-    ASSERT_FALSE(expected.empty());
-
-    const TToolResult import = RunTool(Analyse, {"--to-book", Book(), puzzles});
-    ASSERT_EQ(0, import.Status) << import.Err;
-    const TToolResult analysed = RunTool(Analyse, {"--book", Book()});
-    ASSERT_EQ(0, analysed.Status) << analysed.Err;
-    const std::vector<std::string> got = Lines(analysed.Out);
-    ASSERT_EQ(expected.size(), got.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(std::to_string(i + 1) + " " + expected[i], got[i]) << "quiz " << i + 1;
+    for (const TCorpus& corpus : Corpora()) {
+        const std::vector<std::string> expected = corpus.Lines("expected/hard.run.txt");
+        const std::string book = Book((corpus.Name + ".npm").c_str());
+        const TToolResult import = RunTool(Analyse, {"--to-book", book, corpus.Path("hard.txt")});
+        ASSERT_EQ(0, import.Status) << import.Err;
+        const TToolResult analysed = RunTool(Analyse, {"--book", book});
+        ASSERT_EQ(0, analysed.Status) << analysed.Err;
+        const std::vector<std::string> got = Lines(analysed.Out);
+        ASSERT_EQ(expected.size(), got.size()) << corpus.Dir;
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(std::to_string(i + 1) + " " + expected[i], got[i])
+                << corpus.Dir << " quiz " << i + 1;
+    }
 }
 
 TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {

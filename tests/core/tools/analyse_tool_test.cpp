@@ -1,10 +1,12 @@
 // Runs the built ravelo-analyse over the puzzle corpus and compares every final board with the
 // expected results, and checks how it treats bad input.
+#include "puzzlecorpus.h"
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,49 +18,53 @@ namespace {
 const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
 
 struct TCorpusCase {
-    const char* Name;
+    TCorpus Corpus;
+    TPuzzleKind Kind;
     bool Check;
 };
+
+std::vector<TCorpusCase> CorpusCases() {
+    std::vector<TCorpusCase> cases;
+    for (const TCorpus& corpus : Corpora())
+        for (const TPuzzleKind& kind : kPuzzleKinds)
+            for (bool check : {false, true}) cases.push_back({corpus, kind, check});
+    return cases;
+}
+
+void PrintTo(const TCorpusCase& c, std::ostream* os) {
+    *os << c.Corpus.Dir << " " << c.Kind.Name << (c.Check ? " check" : " run");
+}
 
 class AnalyseToolCorpus : public ::testing::TestWithParam<TCorpusCase> {};
 
 } // namespace
 
 TEST_P(AnalyseToolCorpus, MatchesExpectedBoards) {
-    const TCorpusCase c = GetParam();
-    const std::string dir = RAVELO_PUZZLES_DIR;
-    const fs::path expectedPath =
-        fs::path(dir) / "expected" / (std::string(c.Name) + (c.Check ? ".check.txt" : ".run.txt"));
-    if (!fs::exists(expectedPath)) GTEST_SKIP() << "no " << expectedPath;
+    const TCorpusCase& c = GetParam();
+    const std::string name = c.Kind.Name;
+    const std::vector<std::string> expected =
+        c.Corpus.Lines("expected/" + name + (c.Check ? ".check.txt" : ".run.txt"));
     std::vector<std::string> args;
     if (c.Check) args.push_back("--check");
-    if (std::string(c.Name) == "cross") args.push_back("--cross");
-    args.push_back(dir + "/" + c.Name + ".txt");
+    if (c.Kind.Cross) args.push_back("--cross");
+    args.push_back(c.Corpus.Path(name + ".txt"));
     const TToolResult r = RunTool(Analyse, args);
     ASSERT_EQ(0, r.Status) << r.Err;
     const std::vector<std::string> got = Lines(r.Out);
-    const std::vector<std::string> expected = Lines(ReadFile(expectedPath));
     ASSERT_EQ(expected.size(), got.size());
     int differing = 0;
     for (size_t i = 0; i < got.size(); ++i)
         if (got[i] != expected[i] && ++differing <= 3)
-            ADD_FAILURE() << c.Name << " line " << i + 1 << "\n got      " << got[i]
-                          << "\n expected " << expected[i];
+            ADD_FAILURE() << c.Corpus.Dir << " " << name << " line " << i + 1 << "\n got      "
+                          << got[i] << "\n expected " << expected[i];
     EXPECT_EQ(0, differing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, AnalyseToolCorpus,
-    ::testing::Values(TCorpusCase{"easy", false}, TCorpusCase{"easy", true},
-                      TCorpusCase{"medium", false}, TCorpusCase{"medium", true},
-                      TCorpusCase{"hard", false}, TCorpusCase{"hard", true},
-                      TCorpusCase{"expert", false}, TCorpusCase{"expert", true},
-                      TCorpusCase{"hardest", false}, TCorpusCase{"hardest", true},
-                      TCorpusCase{"seventeen", false}, TCorpusCase{"seventeen", true},
-                      TCorpusCase{"cross", false}, TCorpusCase{"cross", true}),
-    [](const ::testing::TestParamInfo<TCorpusCase>& info) {
-        return std::string(info.param.Name) + (info.param.Check ? "_check" : "_run");
-    });
+INSTANTIATE_TEST_SUITE_P(Files, AnalyseToolCorpus, ::testing::ValuesIn(CorpusCases()),
+                         [](const ::testing::TestParamInfo<TCorpusCase>& info) {
+                             return info.param.Corpus.Name + "_" + info.param.Kind.Name +
+                                    (info.param.Check ? "_check" : "_run");
+                         });
 
 TEST(AnalyseTool, SkipsCommentsAndBlankLinesAndReportsBadLines) {
     const std::string solution =
