@@ -26,7 +26,7 @@ void TBoardCellPainter::PaintCell(QPainter& p, const TCellPaint& cell) const {
     facts.Col = col;
     facts.Kind = Board.CellKind(row, col);
     facts.Candidates = Board.Candidates(row, col);
-    facts.Consistent = const_cast<TNumMatrix&>(Board).CellConsistent(row, col);
+    facts.Consistent = Board.CellConsistent(row, col);
     facts.AnswerCell = Names.IsAnswerCell(row, col);
     facts.HighlightMask = HighlightMask;
     const TCellStyle style = CellStyle(facts);

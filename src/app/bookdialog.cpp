@@ -2,6 +2,7 @@
 #include "dialogtext.h"
 #include "files/datalist.h"
 #include "fontbridge.h"
+#include "programfonts.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -3,6 +3,7 @@
 #include "files/sjis.h"
 #include "files/stringcsv.h"
 #include "fontbridge.h"
+#include "programfonts.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -209,14 +210,14 @@ TCharForm::TCharForm(QWidget* owner)
     setFixedSize(m.ClientWidth, m.ClientHeight);
 
     AlphaGrid = new TCharGrid(std::vector<int>(AlphaCols, AlphaCell), AlphaCell, AlphaRows(),
-                              PixelFont(QStringLiteral("Arial"), 12, true), this);
+                              PixelFont(QStringLiteral("Arial"), 12, QFont::Bold), this);
     AlphaGrid->setObjectName(QStringLiteral("Alpha"));
     AlphaGrid->move(0, 0);
 
     std::vector<int> widths(CharCols, CharCellWidth);
     widths[0] = m.FirstCharColumn;
     KanaGrid = new TCharGrid(widths, CharCellHeight, SyllabaryRows(),
-                             PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, true), this);
+                             PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, QFont::Bold), this);
     KanaGrid->setObjectName(QStringLiteral("CharGrid"));
     KanaGrid->move(0, m.AlphaHeight);
 

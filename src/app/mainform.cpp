@@ -7,11 +7,13 @@
 #include "fontbridge.h"
 #include "numgrid.h"
 #include "programfonts.h"
+#include "programicon.h"
 #include "relaybars.h"
 #include "selectgrid.h"
 #include "toolbars.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -48,6 +50,9 @@ uint16_t TMainForm::HighlightMask() const {
 
 void TMainForm::BuildFrame() {
     setWindowTitle(QStringLiteral("Ravelo（9×9）"));
+    // The application's icon is also the one the about box shows.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(QApplication::windowIcon());
     // Task bars that show the icon name show the application title.
     setWindowIconText(ApplicationTitle());
     setFont(FormFont());

@@ -1,9 +1,11 @@
 #include "namedialog.h"
+#include "names/namelist.h"
 
 #include "application.h"
 #include "charform.h"
 #include "files/sjis.h"
 #include "fontbridge.h"
+#include "programfonts.h"
 #include "namedialogplacement.h"
 
 #include <QButtonGroup>
@@ -20,10 +22,6 @@
 namespace ravelo {
 namespace {
 
-// The names text writes "@=#:" after a name and "," after an entry; its comma-text reader
-// ends an item at a blank and starts quoting at a double quote.
-constexpr char32_t NameTextStops[] = U"@=#:, \"";
-
 QRect ScreenAt(const QPoint& point) {
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -37,12 +35,14 @@ QString RefusedNameCharacter(const QString& name) {
         const QString ch = QString::fromUcs4(&c, 1);
         if (c == U' ') return QStringLiteral("空白");
         if (QChar::category(c) == QChar::Other_Control)
-            return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QChar('0')).toUpper();
-        for (char32_t stop : NameTextStops)
-            if (stop != 0 && c == stop) return ch;
+            return QStringLiteral("U+%1")
+                .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                .toUpper();
         // Some characters fit but read back as another one; those could not be kept either.
         const std::string utf8 = ch.toStdString();
         if (!FitsSjis(utf8) || SjisToUtf8(Utf8ToSjis(utf8)) != utf8) return ch;
+        // The names text's own separators.
+        if (!NameProblem(Utf8ToSjis(utf8)).empty()) return ch;
     }
     return {};
 }

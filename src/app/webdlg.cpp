@@ -3,6 +3,7 @@
 #include "editbutton.h"
 #include "files/stringcsv.h"
 #include "fontbridge.h"
+#include "programfonts.h"
 #include "tabchain.h"
 
 #include <QComboBox>

@@ -20,6 +20,12 @@ TEST_F(MainFormTest, FrameAsDesigned) {
     EXPECT_EQ(Form->minimumSize(), Form->maximumSize()) << "the user cannot resize the window";
     EXPECT_EQ(Form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(Form->font().pixelSize(), 12);
+    // The icon reads at every size the desktop asks for.
+    for (const int size : {16, 32, 48, 256}) {
+        const QImage icon = Form->windowIcon().pixmap(size, size).toImage();
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        EXPECT_GT(icon.pixelColor(size / 2, size / 2).alpha(), 0) << size << " px is not blank";
+    }
     EXPECT_EQ(LeftPanel()->width(), 418);
     EXPECT_EQ(RightPanel()->width(), 161);
     EXPECT_EQ(ToolBar()->geometry(), QRect(0, 0, 418, 18));

@@ -104,15 +104,19 @@ TEST_F(MainFormTest, TheVersionButtonShowsTheAboutBox) {
     SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
     QString caption;
     QStringList labels;
+    bool iconShown = false;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
+        const auto* icon = box->findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+        iconShown = icon && !icon->pixmap().isNull();
         for (const QLabel* l : box->findChildren<QLabel*>()) labels << l->text();
         box->close();
     });
     Click(VersionBtn());
     EXPECT_EQ(caption, QStringLiteral("Ravelo 9×9 の情報"));
+    EXPECT_TRUE(iconShown) << "the about box shows the program's icon";
     const QString all = labels.join('|');
     EXPECT_TRUE(all.contains(QStringLiteral("Version. "))) << all.toStdString();
     EXPECT_TRUE(all.contains(ProgramVersion().LegalCopyright)) << all.toStdString();
