@@ -44,7 +44,8 @@ TEST(BrowserLogin, NameAndPasswordArriveInTheLoginFormUnsubmitted) {
         QThread::msleep(50);
     } while (settle.elapsed() < 5000);
     ASSERT_TRUE(fields.has_value()) << "the title shows no fields";
-    EXPECT_EQ(name, fields->Name);
+    // Compared without printing: a lost Tab would put password characters into the name.
+    EXPECT_EQ("", Mismatch(fields->Name, name)) << "the name field";
     EXPECT_EQ("", Mismatch(fields->Password, password)) << "the password field";
     EXPECT_FALSE(fields->Submitted);
 
