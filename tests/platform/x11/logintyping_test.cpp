@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -69,7 +70,15 @@ TEST(LoginTyping, NameTabAndPasswordArriveWholeTwentyTimesInARow) {
         const TLoginResult result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
         ASSERT_EQ(TLoginResult::Typed, result)
             << "run " << run << (sink.Messages.empty() ? "" : ": " + sink.Messages[0].second);
-        const QByteArray got = target.Ask("report");
+        // The last keys may still be on their way on a loaded machine; a lost or repeated
+        // character never comes right by waiting.
+        QByteArray got = target.Ask("report");
+        QElapsedTimer settle;
+        settle.start();
+        while (got != want && settle.elapsed() < 2000) {
+            QThread::msleep(50);
+            got = target.Ask("report");
+        }
         ASSERT_EQ("", Mismatch(got.toStdString(), want.toStdString()))
             << "run " << run << " with " << (manager ? "a window manager" : "no window manager")
             << " (fields as hex: name first, then the password)";
