@@ -1,0 +1,52 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ravelo {
+
+// A top-level window of the desktop, or a window that holds the keyboard focus. 0 is none.
+using TWindowId = std::uint64_t;
+constexpr TWindowId NoWindow = 0;
+
+// The modifiers a character needs on the desktop's keyboard.
+struct TKeyScan {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool operator==(const TKeyScan&) const = default;
+};
+
+// The few desktop operations the keystroke sender drives. Key and character input is
+// desktop-wide: it goes to whatever holds the keyboard focus, so no operation names a window.
+// An implementation never logs or prints what it types.
+class TDesktop {
+public:
+    virtual ~TDesktop() = default;
+
+    // The top-level window just below `window` in the front-to-back order; NoWindow after the
+    // last one or when `window` is not a top-level window.
+    virtual TWindowId WindowAfter(TWindowId window) = 0;
+    // True for a window a user could mean to type into: a normal application window, shown,
+    // on the current desktop, not minimized, not a dock, panel or desktop window.
+    virtual bool IsUserWindow(TWindowId window) = 0;
+    // Asks for the window to become the active one; FrontWindow() tells when it is.
+    virtual void RequestFront(TWindowId window) = 0;
+    virtual TWindowId FrontWindow() = 0;
+    // The window that has the keyboard focus now, and its class name.
+    virtual TWindowId FocusWindow() = 0;
+    virtual std::string ClassName(TWindowId window) = 0;
+
+    // One key going down or up by its virtual-key code (0x10 Shift, 0x11 Ctrl, 0x09 Tab, ...).
+    virtual void SendKey(std::uint8_t virtualKey, bool down, bool extended) = 0;
+    // The modifiers that type the character from its own key; nullopt when no key makes it.
+    virtual std::optional<TKeyScan> KeyScan(char32_t character) = 0;
+    // Types one character, whether or not the keyboard has a key for it.
+    virtual void TypeCharacter(char32_t character) = 0;
+
+    virtual void Sleep(std::chrono::milliseconds pause) = 0;
+    // The typing is over: undo whatever the desktop changed for it (spare key mappings).
+    virtual void EndTyping() {}
+};
+
+} // namespace ravelo

@@ -1,0 +1,87 @@
+#include "loginassist.h"
+
+#include "files/sjis.h"
+#include "recordingsink.h"
+#include "typingcheck.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace ravelo;
+
+namespace {
+
+// The other program: a window with a name and a password field (tests/helpers/keytarget.cpp).
+class TKeyTarget {
+public:
+    TKeyTarget() {
+        FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FProcess.start(RAVELO_BIN_DIR "/ravelo-keytarget", {});
+    }
+    ~TKeyTarget() {
+        FProcess.closeWriteChannel();
+        if (!FProcess.waitForFinished(5000)) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+    // The next line it says, without its line end; empty after 10 s of silence.
+    QByteArray Line() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!FProcess.canReadLine() && clock.elapsed() < 10000) FProcess.waitForReadyRead(100);
+        return FProcess.readLine().trimmed();
+    }
+    QByteArray Ask(const QByteArray& command) {
+        FProcess.write(command + "\n");
+        FProcess.waitForBytesWritten();
+        return Line();
+    }
+
+private:
+    QProcess FProcess;
+};
+
+} // namespace
+
+TEST(LoginTyping, NameTabAndPasswordArriveWholeTwentyTimesInARow) {
+    const bool manager = HasWindowManager();
+    RecordProperty("window_manager", manager ? "jwm" : "none");
+    MovePointerAway();
+
+    TKeyTarget target;
+    ASSERT_TRUE(target.Line().startsWith("ready ")) << "the target window did not come up";
+    QWidget own;
+    own.setWindowTitle("ravelo");
+    own.setGeometry(400, 40, 300, 200);
+    own.show();
+
+    const std::string name = "Ravelo_u01";
+    const std::string password = MakeTestPassword();
+    const QByteArray want = "fields " + QByteArray::fromStdString(name).toHex() + " " +
+                            QByteArray::fromStdString(password).toHex();
+    for (int run = 1; run <= 20; ++run) {
+        ASSERT_EQ("cleared", target.Ask("clear")) << "run " << run;
+        ASSERT_TRUE(Activate(own)) << "run " << run << ": our window did not become active";
+        TRecordingSink sink;
+        const TLoginResult result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
+        ASSERT_EQ(TLoginResult::Typed, result)
+            << "run " << run << (sink.Messages.empty() ? "" : ": " + sink.Messages[0].second);
+        // The last keys may still be on their way on a loaded machine; a lost or repeated
+        // character never comes right by waiting.
+        QByteArray got = target.Ask("report");
+        QElapsedTimer settle;
+        settle.start();
+        while (got != want && settle.elapsed() < 2000) {
+            QThread::msleep(50);
+            got = target.Ask("report");
+        }
+        ASSERT_EQ("", Mismatch(got.toStdString(), want.toStdString()))
+            << "run " << run << " with " << (manager ? "a window manager" : "no window manager")
+            << " (fields as hex: name first, then the password)";
+    }
+    EXPECT_FALSE(SelectionsHold(password));
+}

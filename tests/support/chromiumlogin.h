@@ -1,0 +1,142 @@
+#pragma once
+// A login page in Chromium on the test's X server: a name field (focused on load) and a
+// password field, whose contents the page shows in its title as hex of their UTF-8 bytes,
+// together with whether the form was submitted. The browser's window title is read with
+// xprop. Everything the browser writes stays in a scratch folder that goes with the object.
+#include "scratchdir.h"
+#include "typingcheck.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
+
+namespace ravelo {
+
+class TChromiumLogin {
+public:
+    struct TFields {
+        std::string Name, Password; // UTF-8
+        bool Submitted = false;
+    };
+
+    TChromiumLogin() {
+        const std::filesystem::path page = FDir.Path() / "login.html";
+        WriteFile(page, Page);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString home = QString::fromStdString(FDir.File("home"));
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert("XDG_CACHE_HOME", home + "/.cache");
+        FBrowser.setProcessEnvironment(env);
+        FBrowser.setStandardOutputFile(QProcess::nullDevice());
+        FBrowser.setStandardErrorFile(QProcess::nullDevice());
+        QStringList args{"--user-data-dir=" + QString::fromStdString(FDir.File("profile")),
+                         "--no-first-run",
+                         "--no-default-browser-check",
+                         "--password-store=basic",
+                         "--disable-background-networking",
+                         "--disable-component-update",
+                         "--disable-sync",
+                         "--disable-gpu",
+                         "--incognito",
+                         "--ozone-platform=x11",
+                         "--window-position=0,0",
+                         "--window-size=800,600"};
+        if (::geteuid() == 0) args << "--no-sandbox";
+        args << "file://" + QString::fromStdString(page.string());
+        FBrowser.start("chromium", args);
+    }
+    ~TChromiumLogin() { Stop(); }
+    TChromiumLogin(const TChromiumLogin&) = delete;
+    TChromiumLogin& operator=(const TChromiumLogin&) = delete;
+
+    // True once the browser's window shows the page with both fields empty.
+    bool WaitReady(int milliseconds = 60000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            for (const QByteArray& id :
+                 Capture("xdotool", {"search", "--onlyvisible", "--class", "chromium"})
+                     .split('\n')) {
+                if (id.isEmpty()) continue;
+                FWindow = id;
+                const auto fields = Read();
+                if (fields && fields->Name.empty() && fields->Password.empty()) return true;
+            }
+            QThread::msleep(100);
+        }
+        FWindow.clear();
+        return false;
+    }
+
+    // What the page's title says now; nullopt when it shows no fields.
+    std::optional<TFields> Read() {
+        if (FWindow.isEmpty()) return std::nullopt;
+        const QByteArray line = Capture("xprop", {"-id", FWindow, "_NET_WM_NAME"});
+        const int start = line.indexOf("\"F:");
+        if (start < 0) return std::nullopt;
+        const QList<QByteArray> parts = line.mid(start + 1).split(':');
+        if (parts.size() < 5 || !parts[4].startsWith("E")) return std::nullopt;
+        return TFields{QByteArray::fromHex(parts[1]).toStdString(),
+                       QByteArray::fromHex(parts[2]).toStdString(), parts[3] == "1"};
+    }
+
+    const QByteArray& Window() const { return FWindow; }
+
+    void Stop() {
+        if (FBrowser.state() == QProcess::NotRunning) return;
+        FBrowser.terminate();
+        if (!FBrowser.waitForFinished(10000)) {
+            FBrowser.kill();
+            FBrowser.waitForFinished();
+        }
+    }
+
+    // True when a file the browser wrote holds the text, as it is or as the page's hex.
+    bool ProfileHolds(const std::string& text) {
+        const std::string hex = QByteArray::fromStdString(text).toHex().toStdString();
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(FDir.Path(), ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file(ec) || it->path().filename() == "login.html") continue;
+            const std::string bytes = ReadFile(it->path());
+            if (bytes.find(text) != std::string::npos || bytes.find(hex) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* Page = R"(<!doctype html>
+<html><head><meta charset="utf-8"><title>login</title></head>
+<body>
+<form id="form" action="about:blank">
+<input id="name" name="name" autofocus autocomplete="off">
+<input id="password" name="password" type="password" autocomplete="off">
+<button type="submit">Login</button>
+</form>
+<script>
+let submitted = 0;
+const hex = s => Array.from(new TextEncoder().encode(s), b => b.toString(16).padStart(2, '0')).join('');
+const field = id => document.getElementById(id);
+function show() {
+  document.title = 'F:' + hex(field('name').value) + ':' + hex(field('password').value) + ':' + submitted + ':E';
+}
+field('form').addEventListener('submit', e => { submitted = 1; e.preventDefault(); show(); });
+field('name').addEventListener('input', show);
+field('password').addEventListener('input', show);
+show();
+</script>
+</body></html>
+)";
+
+    TScratchDir FDir{"ravelo-browser"};
+    QProcess FBrowser;
+    QByteArray FWindow;
+};
+
+} // namespace ravelo
