@@ -48,7 +48,7 @@ TLoginResult LoginAssist(const std::string& loginName, const std::string& passwo
                          const QWidget& mainWindow, TMessageSink& sink) {
     std::string whyNot;
     std::unique_ptr<TDesktop> desktop;
-    if (QGuiApplication::platformName() == "xcb")
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
         desktop = OpenX11Desktop(whyNot);
     else
         whyNot = "the program does not run on an X11 display";

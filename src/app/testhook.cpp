@@ -14,7 +14,7 @@ namespace ravelo {
 
 namespace {
 void Say(const QString& line) {
-    std::fputs(("ravelo-test: " + line + "\n").toUtf8().constData(), stdout);
+    std::fputs((QStringLiteral("ravelo-test: ") + line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 } // namespace

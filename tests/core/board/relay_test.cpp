@@ -150,14 +150,16 @@ TEST(Relay, TwoPasteCellsOfOneNameOnlyTheFirstReceives) {
 }
 
 TEST(Relay, NameWithEqualsStopsThePasteAndUndoBringsTheBoardBack) {
-    // Quiz 1: a copy source named "A=B" holding 3 is written as A=B=64.
+    // Quiz 1: a copy source cannot be named "A=B" (the names text could not carry it), so
+    // its copy text holds the other two.
     TNumMatrix source;
     Type(source, kSolution);
     source.Names.SetCellName(0, 1, NameAttr::CopySource, "A=B");
     source.Names.SetCellName(0, 0, NameAttr::CopySource, "0");
     source.Names.SetCellName(0, 2, NameAttr::CopySource, "Z");
-    const std::string text = source.GetCopyText();
-    ASSERT_EQ("0=16,A=B=64,Z=32,", text);
+    ASSERT_EQ("0=16,Z=32,", source.GetCopyText());
+    // A held text that has one all the same (kept from elsewhere) stops the paste there.
+    const std::string text = "0=16,A=B=64,Z=32,";
 
     // Quiz 2 has paste cells "0", "A" and "Z": "0" is written, "A" meets the number "B=64".
     TNumMatrix b;
