@@ -79,7 +79,7 @@ protected:
         Form->RefreshWindow();
     }
     static std::string CorpusLine(const char* file, int index) {
-        QFile f(QStringLiteral(RAVELO_PUZZLES_DIR "/") + file);
+        QFile f(QStringLiteral(RAVELO_TEST_DATA_DIR "/puzzles/") + file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
         const QList<QByteArray> lines = f.readAll().split('\n');
         return lines.value(index).trimmed().toStdString();

@@ -270,8 +270,7 @@ TEST_F(MainFormTest, ClosingDuringARunStopsItFirst) {
     Click(RunBtn());
     EXPECT_NE(ResultLine(Board()), CorpusLine("expected/hard.run.txt", 1)) << "stopped early";
     EXPECT_EQ(closings, 0) << "not closed while the run works on the board";
-    QTest::qWait(20);
-    EXPECT_EQ(closings, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, 5000));
     EXPECT_FALSE(closedWhileRunning);
     EXPECT_FALSE(Form->isVisible());
 }

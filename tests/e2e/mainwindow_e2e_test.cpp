@@ -18,7 +18,7 @@ namespace ravelo {
 namespace {
 
 QString CorpusLine(const QString& file, int index) {
-    QFile f(QStringLiteral(RAVELO_PUZZLES_DIR "/") + file);
+    QFile f(QStringLiteral(RAVELO_TEST_DATA_DIR "/puzzles/") + file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(f.readAll().split('\n').value(index).trimmed());
 }

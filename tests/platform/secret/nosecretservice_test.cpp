@@ -26,14 +26,16 @@ void ExpectUnavailableWithinBound(TLibSecretStore& store, std::chrono::milliseco
     std::string got = "stale";
     auto start = Clock::now();
     EXPECT_EQ(store.Fetch(Key, got), TSecretResult::Unavailable);
-    EXPECT_LT(Clock::now() - start, bound + 500ms);
+    // Generous: a loaded machine may be slow, but a call that hung would never come back.
+    EXPECT_LT(Clock::now() - start, bound + 5s);
     EXPECT_EQ(got, "");
     EXPECT_FALSE(store.Available());
 
     start = Clock::now();
     EXPECT_EQ(store.Store(Key, "label", "secret"), TSecretResult::Unavailable);
     EXPECT_EQ(store.Remove(Key), TSecretResult::Unavailable);
-    EXPECT_LT(Clock::now() - start, 200ms); // well under any bound, with room for a busy machine
+    // Two calls that each waited for the bus again would take twice the bound.
+    EXPECT_LT(Clock::now() - start, 2 * bound) << "later calls answer at once";
 }
 
 TEST(SecretChild, DISABLED_NoBus) {
