@@ -67,8 +67,8 @@ public:
     void ReadFrom(const TInitFile& file);
     void WriteTo(TInitFile& file) const;
 
-    // Steps 2–6 of placing the main window (see ComputeWindowGeometry) for this WindowState and
-    // WindowRect.
+    // Where the main window goes for this WindowState and WindowRect on a screen of the given
+    // size: ComputeWindowGeometry with the state and rectangle kept here.
     bool PlaceWindow(TFrameKind frame, int32_t screenWidth, int32_t screenHeight,
                      TWindowGeometry& geometry) const;
     // Takes the window's state and, unless it is maximized, its bounds. A maximized window thus
