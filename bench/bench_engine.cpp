@@ -3,6 +3,7 @@
 // type the givens, run; the time per iteration is so the mean per puzzle. "Type" measures the
 // clearing and typing alone. The counter median_us is the median per puzzle (see below). On a
 // busy machine compare the CPU column (processor time of the mean puzzle) with the wall times.
+#include "benchcorpus.h"
 #include "board/analysis.h"
 #include "board/puzzleline.h"
 
@@ -19,33 +20,6 @@
 using namespace ravelo;
 
 namespace {
-
-struct TPuzzleFile {
-    std::string Name;
-    bool Cross = false;
-    std::vector<TPuzzleLine> Puzzles;
-};
-
-std::vector<TPuzzleFile> LoadCorpus() {
-    std::vector<TPuzzleFile> files;
-    for (const char* name : {"easy", "medium", "hard", "expert", "hardest", "seventeen", "cross"}) {
-        TPuzzleFile file{name, std::string(name) == "cross", {}};
-        std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + name + ".txt");
-        std::string line, error;
-        TPuzzleLine puzzle;
-        while (std::getline(in, line))
-            if (TPuzzleLine::Parse(line, puzzle, error) == TPuzzleLine::TKind::Puzzle)
-                file.Puzzles.push_back(puzzle);
-        if (!file.Puzzles.empty()) files.push_back(std::move(file));
-    }
-    return files;
-}
-
-double Median(std::vector<double>& values) {
-    const auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 enum class TCommand { Type, Run, Check };
 

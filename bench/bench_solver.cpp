@@ -3,6 +3,7 @@
 // iteration handles one puzzle, the file's puzzles taken in turn; the counter median_us is the
 // median over the puzzles of each puzzle's median wall time over ten rounds, as in
 // bench_engine.
+#include "benchcorpus.h"
 #include "board/analysis.h"
 #include "board/puzzleline.h"
 #include "board/solver.h"
@@ -18,33 +19,6 @@
 using namespace ravelo;
 
 namespace {
-
-struct TPuzzleFile {
-    std::string Name;
-    bool Cross = false;
-    std::vector<TPuzzleLine> Puzzles;
-};
-
-std::vector<TPuzzleFile> LoadCorpus() {
-    std::vector<TPuzzleFile> files;
-    for (const char* name : {"easy", "medium", "hard", "expert", "hardest", "seventeen", "cross"}) {
-        TPuzzleFile file{name, std::string(name) == "cross", {}};
-        std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + name + ".txt");
-        std::string line, error;
-        TPuzzleLine puzzle;
-        while (std::getline(in, line))
-            if (TPuzzleLine::Parse(line, puzzle, error) == TPuzzleLine::TKind::Puzzle)
-                file.Puzzles.push_back(puzzle);
-        if (!file.Puzzles.empty()) files.push_back(std::move(file));
-    }
-    return files;
-}
-
-double Median(std::vector<double>& values) {
-    const auto middle = values.begin() + static_cast<ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 enum class TCommand { Count, Run };
 

@@ -1,4 +1,5 @@
 #include "editbutton.h"
+#include "tabbing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,35 +103,18 @@ TEST(EditButton, GlyphImagesBecomeTheNormalAndDisabledIcon) {
 }
 
 TEST(EditButton, TabbingInPutsTheCaretInTheBoxAndBackwardsTakesTwoSteps) {
-    QWidget form;
-    auto* before = new QLineEdit(&form);
-    auto* box = new TEditButton(&form);
-    box->SetTabStop(true);
-    auto* after = new QLineEdit(&form);
-    auto* layout = new QVBoxLayout(&form);
-    for (QWidget* w :
-         {static_cast<QWidget*>(before), static_cast<QWidget*>(box), static_cast<QWidget*>(after)})
-        layout->addWidget(w);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    before->setFocus();
-
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), box->Edit());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), box->Edit());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), box);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), before);
+    TTabbingForm<TEditButton> f;
+    TEditButton* box = f.Control;
+    ASSERT_TRUE(f.Active);
+    using V = std::vector<QWidget*>;
+    EXPECT_EQ(
+        f.FocusAfter({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}),
+        (V{box->Edit(), f.After, box->Edit(), box, f.Before}));
 
     // A disabled box is skipped.
     box->SetEnabled(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(QApplication::focusWidget(), f.After);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tabbing.h"
 #include "valuespin.h"
 
 #include <QApplication>
@@ -239,28 +240,12 @@ TEST(ValueSpin, LaysOutTheArrowsAtTheRightEdge) {
 }
 
 TEST(ValueSpin, FocusGoesToTheNumberAndBackwardsPastTheControl) {
-    QWidget form;
-    auto* before = new QLineEdit(&form);
-    TValueSpin* spin = new TValueSpin(&form);
-    spin->SetTabStop(true);
-    auto* after = new QLineEdit(&form);
-    auto* layout = new QVBoxLayout(&form);
-    for (QWidget* w :
-         {static_cast<QWidget*>(before), static_cast<QWidget*>(spin), static_cast<QWidget*>(after)})
-        layout->addWidget(w);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    before->setFocus();
-
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), spin->Edit());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), spin->Edit());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), spin);
+    TTabbingForm<TValueSpin> f;
+    TValueSpin* spin = f.Control;
+    ASSERT_TRUE(f.Active);
+    using V = std::vector<QWidget*>;
+    EXPECT_EQ(f.FocusAfter({Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}),
+              (V{spin->Edit(), f.After, spin->Edit(), spin}));
     // The container itself steps by one on the arrow keys.
     spin->SetValue(7);
     QTest::keyClick(spin, Qt::Key_Up);
@@ -269,7 +254,7 @@ TEST(ValueSpin, FocusGoesToTheNumberAndBackwardsPastTheControl) {
     QTest::keyClick(spin, Qt::Key_Down);
     EXPECT_EQ(spin->Value(), 6);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(QApplication::focusWidget(), f.Before);
 }
 
 } // namespace
