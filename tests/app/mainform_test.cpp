@@ -1,6 +1,7 @@
 #include "countingcellpainter.h"
 #include "mainform_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,6 +102,19 @@ TEST_F(MainFormTest, CrossModeRefusesDiagonalClashesAtOnce) {
     Grid().SetCol(1);
     Type("1");
     EXPECT_EQ(Board().Candidates(0, 1), Bit(1)) << "off the diagonals they play no part";
+}
+
+TEST_F(MainFormTest, AfterClickingCrossTypingGoesOnInTheGrid) {
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::mouseClick(CrossCheck(), Qt::LeftButton);
+    ASSERT_TRUE(Board().Cross);
+    EXPECT_EQ(QApplication::focusWidget(), NumGrid());
+    // A blank or a digit typed now reaches the grid, not the check box.
+    QTest::keyClicks(QApplication::focusWidget(), " 5");
+    EXPECT_TRUE(CrossCheck()->isChecked());
+    EXPECT_EQ(Board().Candidates(0, 1), Bit(5));
 }
 
 TEST_F(MainFormTest, DeleteClearsOnlyTheCellBackspaceRefreshes) {
