@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ravelo {
+
+class TNumMatrix;
+
+// Reads a puzzle from text as it comes from the clipboard: 81 cells in board order, "1"-"9"
+// given and "." or "0" open. Blanks, line breaks and the separators of the common grid
+// layouts ("|", "-", "+") are passed over, so one line and a drawn 9-line grid both read. On
+// failure nothing is read and error says what is wrong for the user: a character that is no
+// cell, the wrong number of cells, or two givens that clash (in the diagonals too with cross).
+bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& digits,
+                    std::string& error);
+
+// The board as one 81-character line: the digit of each fixed cell, or with givensOnly of
+// each given cell only, and "." for every other cell.
+std::string BoardLine(const TNumMatrix& board, bool givensOnly);
+
+// Replaces the board by the puzzle: cleared, then the digits entered as given digits, as if
+// typed into the cleared board. Undo brings back the cells it had before, in one step.
+void EnterPuzzle(TNumMatrix& board, const std::array<uint8_t, 81>& digits);
+
+} // namespace ravelo

@@ -1,0 +1,171 @@
+#include "board/analysis.h"
+#include "board/hint.h"
+#include "board/puzzletext.h"
+#include "board/solver.h"
+#include "boardfixture.h"
+#include "puzzlecorpus.h"
+
+#include <gtest/gtest.h>
+
+namespace ravelo {
+namespace {
+
+using namespace ravelo::testing;
+
+constexpr const char* kEasy =
+    "..3.2.6..9..3.5..1..18.64....81.29..7.......8..67.82....26.95..8..2.3..9..5.1.3..";
+
+TEST(PuzzleText, ReadsALineAndTheCommonGridLayouts) {
+    const std::string grid = "..3|.2.|6..\n9..|3.5|..1\n..1|8.6|4..\n------+-------+------\n"
+                             "..8|1.2|9..\n7..|...|..8\n..6|7.8|2..\n---+---+---\n"
+                             "..2|6.9|5..\n8..|2.3|..9\n..5|.1.|3..\n";
+    std::string zeros = kEasy;
+    for (char& c : zeros)
+        if (c == '.') c = '0';
+    for (const std::string& text : {std::string(kEasy), std::string(kEasy) + "\r\n", grid, zeros,
+                                    " " + zeros.substr(0, 40) + "\n" + zeros.substr(40)}) {
+        std::array<uint8_t, 81> digits{};
+        std::string error;
+        ASSERT_TRUE(ReadPuzzleText(text, false, digits, error)) << error << "\n" << text;
+        EXPECT_EQ(digits[2], 3);
+        EXPECT_EQ(digits[9], 9);
+        EXPECT_EQ(digits[0], 0);
+        EXPECT_EQ(digits[78], 3);
+    }
+}
+
+TEST(PuzzleText, RefusesWhatIsNoPuzzleAndSaysWhy) {
+    std::string rowClash = kEasy;
+    rowClash[0] = '3'; // row 1 has a 3 already
+    std::string colClash = kEasy;
+    colClash[0] = '7'; // column 1 has a 7 in row 6
+    std::string boxClash = kEasy;
+    boxClash[10] = '1'; // box 1 has a 1 in row 3
+    std::string diagonal(81, '.');
+    diagonal[0] = '5';
+    diagonal[80] = '5';
+    const struct {
+        std::string Text;
+        bool Cross;
+        const char* Error;
+    } cases[] = {
+        {std::string(kEasy).substr(0, 72), false, "72 cells found, 81 needed"},
+        {std::string(kEasy) + "1", false, "82 cells found, 81 needed"},
+        {"", false, "0 cells found, 81 needed"},
+        {"x" + std::string(kEasy).substr(1), false, "'x' is no cell of a puzzle"},
+        {rowClash, false, "row 1 holds two 3s"},
+        {colClash, false, "column 1 holds two 7s"},
+        {boxClash, false, "box 1 holds two 1s"},
+        {diagonal, true, "the falling diagonal holds two 5s"},
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        digits[0] = 9;
+        std::string error;
+        EXPECT_FALSE(ReadPuzzleText(c.Text, c.Cross, digits, error)) << c.Error;
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(digits[0], 9) << "nothing is read from a refused text";
+    }
+    std::array<uint8_t, 81> digits{};
+    std::string error;
+    EXPECT_TRUE(ReadPuzzleText(diagonal, false, digits, error)) << "off the cross rule it is fine";
+}
+
+TEST(PuzzleText, EnteringAPuzzleIsOneStepBackAndTheLinesComeOut) {
+    TNumMatrix board;
+    board.EnterDigit(4, 4, "5");
+    board.Recalculate();
+    const auto before = board.Cells();
+    std::array<uint8_t, 81> digits{};
+    std::string error;
+    ASSERT_TRUE(ReadPuzzleText(kEasy, false, digits, error));
+    EnterPuzzle(board, digits);
+    EXPECT_EQ(BoardLine(board, true), kEasy);
+    EXPECT_EQ(board.CellKind(0, 2), TCellKind::Given);
+
+    TAnalysisRun run;
+    run.Execute(board);
+    ASSERT_TRUE(board.IsSolved());
+    EXPECT_EQ(BoardLine(board, true), kEasy) << "only the givens";
+    EXPECT_EQ(BoardLine(board, false).find('.'), std::string::npos) << "every fixed digit";
+
+    while (board.CanUndo()) board.Undo();
+    EXPECT_EQ(board.Cells(), before) << "the board as it was before the paste";
+}
+
+TEST(RunStep, TheHintIsTheRunsFirstPlacementAndUndoTakesItBack) {
+    // Watches a whole run for its first placement.
+    struct TFirst : TAnalysisObserver {
+        TNumMatrix* Before;
+        TNumMatrix* Board;
+        TRunStep Step;
+        void OnRunStarted() override {
+            for (int i = 0; i < 81 && !Step.Found(); ++i)
+                if (!HasOrigin(Before->Cell(i)) && HasOrigin(Board->Cell(i)))
+                    for (int d = 1; d <= 9; ++d)
+                        if (Board->Cell(i) & DigitBit(d)) Step = {i / 9, i % 9, d};
+        }
+        void OnDigitPlaced(int row, int col, int digit) override {
+            if (!Step.Found()) Step = {row, col, digit};
+        }
+    };
+    for (const TCorpus& corpus : Corpora()) {
+        for (const TPuzzleKind& kind : kPuzzleKinds) {
+            const auto lines = corpus.Lines(std::string(kind.Name) + ".txt", 5);
+            for (const std::string& line : lines) {
+                TNumMatrix board, before, watched;
+                for (TNumMatrix* b : {&board, &before, &watched}) {
+                    b->Cross = kind.Cross;
+                    Type(*b, line);
+                }
+                const TRunStep step = NextRunStep(board);
+                EXPECT_EQ(board.Cells(), before.Cells()) << "the board is not changed";
+
+                TFirst first;
+                first.Before = &before;
+                first.Board = &watched;
+                TAnalysisRun().Execute(watched, &first);
+                EXPECT_EQ(step.Found(), first.Step.Found()) << line;
+                EXPECT_EQ(step.Row, first.Step.Row) << line;
+                EXPECT_EQ(step.Col, first.Step.Col) << line;
+                EXPECT_EQ(step.Digit, first.Step.Digit) << line;
+
+                ApplyRunStep(board, step);
+                if (step.Found()) {
+                    EXPECT_EQ(board.Cell(TNumMatrix::Index(step.Row, step.Col)),
+                              Deduced(step.Digit));
+                }
+                board.Undo();
+                EXPECT_EQ(board.Cells(), before.Cells()) << line;
+            }
+        }
+    }
+}
+
+TEST(RunStep, NoneWhereTheRunHasNothingToPlace) {
+    TNumMatrix empty;
+    EXPECT_FALSE(NextRunStep(empty).Found());
+    TNumMatrix solved;
+    Type(solved, kEasy);
+    TAnalysisRun().Execute(solved);
+    ASSERT_TRUE(solved.IsSolved());
+    EXPECT_FALSE(NextRunStep(solved).Found());
+}
+
+TEST(Solution, FillsTheOpenCellsAsDeducedDigitsInOneUndoStep) {
+    TNumMatrix board;
+    Type(board, kEasy);
+    board.EnterDigit(0, 0, ""); // nothing changes: an open cell
+    const auto before = board.Cells();
+    const TSolveResult solved = SolveBoard(board);
+    ASSERT_EQ(solved.Count, 1);
+    FillSolution(board, solved.Solution);
+    EXPECT_TRUE(board.IsSolved());
+    EXPECT_EQ(board.CellKind(0, 0), TCellKind::Deduced);
+    EXPECT_EQ(board.CellKind(0, 2), TCellKind::Given) << "givens stay";
+    board.Undo();
+    EXPECT_EQ(board.Cells(), before);
+}
+
+} // namespace
+} // namespace ravelo
