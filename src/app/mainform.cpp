@@ -10,6 +10,7 @@
 #include "programicon.h"
 #include "relaybars.h"
 #include "selectgrid.h"
+#include "solvercommands.h"
 #include "toolbars.h"
 
 #include <QAction>
@@ -142,6 +143,9 @@ void TMainForm::BuildParts() {
     FCellPainter =
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
     FNumGrid->SetCellPainter(FCellPainter.get());
+    FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
+    // The commands the grid holds are its context menu.
+    FNumGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 // --- number grid --------------------------------------------------------------------------

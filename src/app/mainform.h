@@ -22,6 +22,7 @@ class TNumMatrix;
 class TNumGrid;
 class TRelayBars;
 class TSelectGrid;
+class TSolverCommands;
 
 // The main window: the board commands on the upper tool bar, the digit selector row, the
 // number grid, and the parts that the quiz books, relay names and sites add. Owns the board
@@ -100,6 +101,7 @@ private:
     // The window's parts share the board: declared after it, they are freed first.
     std::unique_ptr<TRelayBars> FRelay;
     std::unique_ptr<TBoardCellPainter> FCellPainter;
+    std::unique_ptr<TSolverCommands> FSolver;
 
     TNumGrid* FNumGrid = nullptr;
     TSelectGrid* FDigitSelector = nullptr;

@@ -4,6 +4,7 @@
 #include "mainform.h"
 #include "numgrid.h"
 #include "selectgrid.h"
+#include "solvercommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,7 @@ void TMainForm::SetRunningCommands(bool running) {
     FResetBtn->setEnabled(!running);
     FClearBtn->setEnabled(!running);
     FExitBtn->setEnabled(!running);
+    FSolver->SetEnabled(!running);
 }
 
 void TMainForm::StopBtnClick() {

@@ -1,0 +1,44 @@
+#pragma once
+#include <QObject>
+
+class QAction;
+class QWidget;
+
+namespace ravelo {
+
+class TFormHost;
+class TNumGrid;
+class TNumMatrix;
+
+// The commands that go beyond the step-wise analysis, on the number grid's context menu and
+// keys: the puzzle to and from the clipboard as one line (Ctrl+C, Ctrl+Shift+C for the givens
+// only, Ctrl+V), the number of solutions, the solution, and a one-step hint. Each change of the
+// board is one step for Undo. Owned by the window (and its child, so that its commands are
+// found among the window's objects); shares its board and grid.
+class TSolverCommands : public QObject {
+    Q_OBJECT
+public:
+    TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid);
+
+    // Off while the analysis run works on the board.
+    void SetEnabled(bool enabled);
+
+    void CopyPuzzleExecute();
+    void CopyGivensExecute();
+    void PastePuzzleExecute();
+    void CountSolutionsExecute();
+    void ShowSolutionExecute();
+    void HintExecute();
+
+private:
+    QAction* AddCommand(const char* name, const QString& caption, const QKeySequence& keys,
+                        void (TSolverCommands::*handler)());
+    void Tell(const QString& text, bool warning = false);
+
+    TFormHost& Host;
+    TNumMatrix& Board;
+    TNumGrid& Grid;
+    QList<QAction*> Commands;
+};
+
+} // namespace ravelo
