@@ -178,5 +178,48 @@ TEST(MainWindowE2E, TypeAPuzzleSolveItAndComeBackWhereTheWindowWas) {
     }
 }
 
+// The digits 1-9 of the fixed cells of a board's result line ("." for an open cell).
+QString DigitsOfResult(const QString& result) {
+    QString digits;
+    for (int i = 0; i < 81; ++i) {
+        const uint word = result.mid(i * 4, 4).toUInt(nullptr, 16);
+        QChar c = QLatin1Char('.');
+        if (word & 0xC000)
+            for (int d = 1; d <= 9; ++d)
+                if ((word & 0x1FF) == (0x200u >> d)) c = QChar(u'0' + d);
+        digits += c;
+    }
+    return digits;
+}
+
+TEST(MainWindowE2E, APuzzlePastedFromAnotherProgramIsShownSolved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", dir.path() + "/ravelo"));
+    const QString puzzle = CorpusLine("hard.txt", 1);
+    ASSERT_EQ(puzzle.size(), 81);
+
+    TProgram program(dir.path());
+    ASSERT_TRUE(program.Started()) << program.Lines.join('\n').toStdString();
+    // Another program owns the clipboard: xclip serves it until the selection is taken.
+    QProcess xclip;
+    xclip.start("xclip", {"-selection", "clipboard", "-i"});
+    ASSERT_TRUE(xclip.waitForStarted());
+    xclip.write(puzzle.toLatin1());
+    xclip.closeWriteChannel();
+    ASSERT_TRUE(xclip.waitForFinished(10000));
+
+    ASSERT_TRUE(Xdotool({"windowactivate", "--sync", program.Window}));
+    ASSERT_TRUE(Xdotool({"key", "--window", program.Window, "ctrl+v"}));
+    ASSERT_TRUE(Xdotool({"key", "--window", program.Window, "ctrl+l"}));
+    ASSERT_TRUE(program.ClickButton("終了"));
+    const QString closed = program.WaitFor("closed");
+    ASSERT_FALSE(closed.isEmpty()) << program.Lines.join('\n').toStdString();
+    const QString result = closed.mid(QStringLiteral("closed ").size());
+    EXPECT_TRUE(result.contains(QStringLiteral(" 81 solved"))) << result.toStdString();
+    EXPECT_EQ(DigitsOfResult(result), CorpusLine("hard.sol.txt", 1));
+    ASSERT_TRUE(program.Process.waitForFinished(10000));
+}
+
 } // namespace
 } // namespace ravelo
