@@ -137,7 +137,7 @@ void TMainForm::BuildFrame() {
 
 void TMainForm::BuildParts() {
     const int barsTop = ToolBarHeight + SelectorHeight + GridGeometry::Height;
-    FRelay = std::make_unique<TRelayBars>(*this, *FBoard, FLeftPanel,
+    FRelay = std::make_unique<TRelayBars>(*this, *FBoard, *FNumGrid, FLeftPanel,
                                           QRect(0, barsTop, LeftWidth, 2 * CommandBarHeight));
     FCellPainter =
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
