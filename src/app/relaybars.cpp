@@ -48,10 +48,13 @@ protected:
     }
 };
 
+// Sized to its caption: with the style's wider padding the bar's last buttons would move
+// into its overflow menu.
 void FlattenButton(QToolBar* bar, QAction* action) {
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(action->text()) + 8);
     }
 }
 

@@ -167,6 +167,16 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
     EXPECT_EQ(answer->font().family(), QStringLiteral("Arial"));
     EXPECT_TRUE(answer->font().bold());
     EXPECT_EQ(answer->font().pixelSize(), 21);
+    // Every button has room on its bar: none is left to the bar's overflow menu.
+    Form->show();
+    QApplication::processEvents();
+    for (QToolBar* bar : {AnswerBar(), NameBar()})
+        for (QAction* a : bar->actions()) {
+            QWidget* w = bar->widgetForAction(a);
+            ASSERT_NE(w, nullptr);
+            EXPECT_LE(w->geometry().right(), bar->width() - 1) << a->text().toStdString();
+            EXPECT_TRUE(w->isVisibleTo(bar)) << a->text().toStdString();
+        }
     // Both bars lie under the grid, the answer bar first.
     EXPECT_EQ(AnswerBar()->geometry(), QRect(0, 461, 418, 22));
     EXPECT_EQ(NameBar()->geometry(), QRect(0, 483, 418, 22));
