@@ -1,6 +1,7 @@
 #include "mainform_fixture.h"
 
 #include <QImage>
+#include <QLineEdit>
 
 namespace ravelo {
 namespace {
@@ -116,6 +117,20 @@ TEST_F(RelayPixelsTest, AnAnswerCellsFillReplacesTheClashAndItsDigitStandsOverTh
     EXPECT_EQ(At(img, r.left() + 3, r.bottom() - 3), Orange);
     const QRect other = GridCellRect(8, 0);
     EXPECT_EQ(At(img, other.left() + 3, other.bottom() - 3), QColor(255, 0, 0));
+}
+
+TEST_F(RelayPixelsTest, TheAnswerBoxShowsTheAnswerInNavyOnOrange) {
+    Names().SetCellName(0, 0, NameAttr::Answer, "A");
+    LoadPuzzle(CorpusLine("easy.sol.txt", 0));
+    auto* answer = Child<QLineEdit>("Answer");
+    ASSERT_FALSE(answer->text().isEmpty());
+    const QImage img = answer->grab().toImage();
+    EXPECT_EQ(At(img, 1, 1), Orange);
+    EXPECT_EQ(At(img, img.width() - 2, img.height() - 2), Orange) << "no border";
+    int navy = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) navy += At(img, x, y) == QColor(0, 0, 128);
+    EXPECT_GT(navy, 10);
 }
 
 } // namespace
