@@ -31,7 +31,7 @@ void TBoardCellPainter::PaintCell(QPainter& p, const TCellPaint& cell) const {
     facts.HighlightMask = HighlightMask;
     const TCellStyle style = CellStyle(facts);
     p.fillRect(r, style.Background);
-    Names.DrawCellName(p, row, col, r);
+    Names.DrawCellName(p, row, col, r, style.Background);
 
     if (!cell.Text.isEmpty()) {
         p.setFont(style.SmallFont ? CandidateFont : DigitFont);

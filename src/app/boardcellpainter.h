@@ -1,6 +1,7 @@
 #pragma once
 #include "numgrid.h"
 
+#include <QColor>
 #include <QFont>
 #include <cstdint>
 
@@ -14,8 +15,10 @@ public:
     // The cell lies in a box that bears a block name: it gets a black edge.
     virtual bool BoxBearsName(int row, int col) const = 0;
     virtual bool IsAnswerCell(int row, int col) const = 0;
-    // Draws the cell's name and frame over its fill, before the digits.
-    virtual void DrawCellName(QPainter& painter, int row, int col, const QRect& rect) const = 0;
+    // Draws the cell's name and frame over its fill (the colour rect was filled with), before
+    // the digits.
+    virtual void DrawCellName(QPainter& painter, int row, int col, const QRect& rect,
+                              const QColor& fill) const = 0;
 
 protected:
     ~TCellNames() = default;

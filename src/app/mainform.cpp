@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolBar>
@@ -138,14 +139,14 @@ void TMainForm::BuildFrame() {
 
 void TMainForm::BuildParts() {
     const int barsTop = ToolBarHeight + SelectorHeight + GridGeometry::Height;
-    FRelay = std::make_unique<TRelayBars>(*this, *FBoard, FLeftPanel,
+    FRelay = std::make_unique<TRelayBars>(*this, *FBoard, *FNumGrid, FLeftPanel,
                                           QRect(0, barsTop, LeftWidth, 2 * CommandBarHeight));
     FCellPainter =
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
     FNumGrid->SetCellPainter(FCellPainter.get());
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
-    // The commands the grid holds are its context menu.
-    FNumGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FRelay->GridMenu()->addSeparator();
+    FRelay->GridMenu()->addActions(FSolver->Actions());
 }
 
 // --- number grid --------------------------------------------------------------------------

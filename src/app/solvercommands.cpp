@@ -22,9 +22,6 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TSolverCommands::CopyGivensExecute);
     AddCommand("PastePuzzleAction", QStringLiteral("問題を貼付け"), QKeySequence::Paste,
                &TSolverCommands::PastePuzzleExecute);
-    auto* separator = new QAction(this);
-    separator->setSeparator(true);
-    Grid.addAction(separator);
     AddCommand("CountSolutionsAction", QStringLiteral("解の個数"),
                QKeySequence(Qt::CTRL | Qt::Key_K), &TSolverCommands::CountSolutionsExecute);
     AddCommand("ShowSolutionAction", QStringLiteral("解答を表示"),

@@ -20,6 +20,8 @@ class TSolverCommands : public QObject {
 public:
     TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid);
 
+    // The commands, for the grid's context menu (their keys work on the grid anyway).
+    const QList<QAction*>& Actions() const { return Commands; }
     // Off while the analysis run works on the board.
     void SetEnabled(bool enabled);
 

@@ -51,6 +51,17 @@ void TTestHook::ReportFirstPaint() {
         const QPoint c = w->mapTo(&Form, w->rect().center());
         Say(QStringLiteral("button %1 %2 %3").arg(a->text()).arg(c.x()).arg(c.y()));
     }
+    // The relay bars' buttons under their own word, so the count of the upper bar's stays.
+    for (const char* name : {"AnswerBar", "NameBar"}) {
+        const auto* bar = Form.findChild<QToolBar*>(QLatin1String(name));
+        if (!bar) continue;
+        for (QAction* a : bar->actions()) {
+            const QWidget* w = bar->widgetForAction(a);
+            if (a->isSeparator() || a->text().isEmpty() || !w) continue;
+            const QPoint c = w->mapTo(&Form, w->rect().center());
+            Say(QStringLiteral("bar-button %1 %2 %3").arg(a->text()).arg(c.x()).arg(c.y()));
+        }
+    }
     const QRect f = Form.frameGeometry();
     Say(QStringLiteral("frame %1 %2 %3 %4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()));
 }
