@@ -48,7 +48,8 @@ fi
 
 build=$1 version=$2 scripts=$3
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# The unpacked usr/bin may have been made read-only below.
+trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 fail=0
 bad() { echo "FAIL: $*" >&2; fail=1; }
