@@ -70,7 +70,10 @@ TEST(LockedKeyring, ADeletedSitesPasswordNeverReachesTheSiteThatTakesItsId) {
     EXPECT_EQ(got, "file pass");
     std::vector<TSecretKey> entries;
     ASSERT_EQ(store.List(catalogue, entries), TSecretResult::Ok);
-    EXPECT_THAT(entries, ElementsAre(legacyKey));
+    std::vector<std::string> left;
+    for (const TSecretKey& key : entries)
+        left.push_back(std::to_string(key.SiteId) + " " + key.SiteName);
+    EXPECT_THAT(left, ElementsAre("257 Legacy"));
     EXPECT_EQ(store.Remove(legacyKey), TSecretResult::Ok);
 }
 
