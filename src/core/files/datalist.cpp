@@ -126,8 +126,11 @@ TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), F
         Dirty = true;
         // A site made in this session starts with no password: whatever the store holds under
         // its key is not its own.
-        if (id != 0 && !FLoading && FSites.Count() > 0)
-            FStored[FSites.Items(FSites.Count() - 1)] = TKnown{true, std::nullopt, {}};
+        if (id != 0 && !FLoading && FSites.Count() > 0) {
+            const TNodeInfo* site = FSites.Items(FSites.Count() - 1);
+            FStored[site] = TKnown{true, std::nullopt, {}};
+            FMadeHere.insert(site);
+        }
     };
     FSites.OnSiteDeleted = [this](int32_t siteId) {
         ForgetSite(siteId);
@@ -204,6 +207,7 @@ std::string TDataList::FetchPassword(const TNodeInfo& site) {
 void TDataList::ForgetSite(int32_t siteId) {
     std::erase_if(FStored, [&](const auto& k) { return k.first->SiteId == siteId; });
     std::erase_if(FFromFile, [&](const auto& k) { return k.first->SiteId == siteId; });
+    std::erase_if(FMadeHere, [&](const TNodeInfo* site) { return site->SiteId == siteId; });
 }
 
 // An old catalogue's passwords go into the store before the file is written without them; a
@@ -231,12 +235,18 @@ void TDataList::MovePasswords() {
 // entries of deleted sites (also those a locked keyring kept in an earlier session), of
 // cleared passwords, of new sites, and those left under a site's old name or address. An
 // entry that may be a site's own while the session does not know (its lookup failed) stays.
+// So does one under the id of a site without a password that came from the file, with another
+// name or address, which the session cannot place: the site's own from before a rename made
+// while the keyring was locked, or a deleted site's whose id the site took then. Offered to
+// no site, it goes once the site has a password of its own or is deleted.
 void TDataList::KeepPasswords() {
     std::set<TSecretKey> wanted;
+    std::set<int32_t> unplaced;
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
         TNodeInfo& site = *FSites.Items(i);
         const TSecretKey key = Key(site);
         TKnown& known = FStored[&site];
+        if (site.Password.empty() && !FMadeHere.count(&site)) unplaced.insert(site.SiteId);
         if (FFromFile.count(&site)) {
             wanted.insert(key);
         } else if (!site.Password.empty()) {
@@ -252,7 +262,11 @@ void TDataList::KeepPasswords() {
     std::vector<TSecretKey> entries;
     if (FStore->List(CatalogueKey(), entries) != TSecretResult::Ok) return;
     for (const TSecretKey& entry : entries) {
-        if (wanted.count(entry) || FStore->Remove(entry) != TSecretResult::Ok) continue;
+        if (wanted.count(entry)) continue;
+        const bool placed = std::any_of(FStored.begin(), FStored.end(),
+                                        [&](const auto& k) { return k.second.Entry == entry; });
+        if (!placed && unplaced.count(entry.SiteId)) continue;
+        if (FStore->Remove(entry) != TSecretResult::Ok) continue;
         for (auto& [site, known] : FStored)
             if (known.Entry == entry) known = TKnown{true, std::nullopt, {}};
     }
@@ -266,6 +280,7 @@ void TDataList::LoadCatalogue(const std::string& path) {
     CataloguePath = path;
     FStored.clear();
     FFromFile.clear();
+    FMadeHere.clear();
     FReadInPart = false;
 
     std::string content, message;

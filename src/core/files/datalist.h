@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ private:
     // Passwords read from an old catalogue's file that the store has not taken yet: they stay
     // in the file until it does.
     std::map<const TNodeInfo*, std::string> FFromFile;
+    // Sites made in this session: whatever the store holds under their id is not theirs.
+    std::set<const TNodeInfo*> FMadeHere;
     bool FLoading = false;
     bool FToldNoStore = false;
     bool FToldKeptInFile = false;

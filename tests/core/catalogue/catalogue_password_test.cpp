@@ -139,19 +139,29 @@ TEST_F(TCataloguePasswordTest, WithoutAnyStoreGivenPasswordsStayInMemoryOnly) {
     EXPECT_EQ(memoryOnly.Sites().Items(0)->Password, "secret") << "kept for the session";
 }
 
-// A site deleted while the keyring was locked leaves its entry; a later site with the same id
-// but another name or address never sees it, and the next save that reaches the store
-// removes it.
-TEST_F(TCataloguePasswordTest, ADeletedSitesPasswordIsNeverOfferedToALaterSiteWithItsId) {
-    Store.Secrets[Key(257, "Old", "http://old.example")] = "old password";
+// An entry under a site's id but another name or address is a deleted site's (the keyring
+// was locked when it went, and a later site took its id) or the site's own from before a
+// rename made while the keyring was locked; nothing tells which. It is offered to no site and
+// kept until the site has a password of its own. An entry whose id no site has goes.
+TEST_F(TCataloguePasswordTest, AnEntryUnderASitesIdButAnotherNameIsNeitherOfferedNorLost) {
+    const TSecretKey unplaced = Key(257, "Old", "http://old.example");
+    Store.Secrets[unplaced] = "old password";
     Store.Secrets[Key(256, "A")] = "a";
+    Store.Secrets[Key(258, "Gone")] = "gone";
     Load("N00000100,0,A,,,,\r\nN00000101,0,New,http://new.example,,,\r\n");
     EXPECT_EQ(Catalogue.Sites().FindSite(257)->Password, "");
     EXPECT_EQ(Catalogue.Sites().FindSite(256)->Password, "a");
     Catalogue.Dirty = true;
     Catalogue.SaveCatalogue();
-    EXPECT_EQ(Store.Secrets.count(Key(257, "Old", "http://old.example")), 0u);
-    EXPECT_EQ(Store.Secrets[Key(256, "A")], "a");
+    EXPECT_EQ(Store.Secrets.count(unplaced), 1u);
+    EXPECT_EQ(Store.Secrets.count(Key(258, "Gone")), 0u);
+    EXPECT_EQ(Store.Secrets.at(Key(256, "A")), "a");
+
+    Catalogue.Sites().FindSite(257)->Password = "new";
+    Catalogue.Dirty = true;
+    Catalogue.SaveCatalogue();
+    EXPECT_EQ(Store.Secrets.count(unplaced), 0u);
+    EXPECT_EQ(Store.Secrets.at(Key(257, "New", "http://new.example")), "new");
 }
 
 TEST_F(TCataloguePasswordTest, ChangingASitesAddressMovesItsPassword) {
