@@ -3,6 +3,7 @@
 #include "boardcellpainter.h"
 #include "mainform.h"
 #include "numgrid.h"
+#include "quizbookpanel.h"
 #include "selectgrid.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@ void TMainForm::SetRunningCommands(bool running) {
     FResetBtn->setEnabled(!running);
     FClearBtn->setEnabled(!running);
     FExitBtn->setEnabled(!running);
+    FPanel->SetRunning(running);
 }
 
 void TMainForm::StopBtnClick() {
