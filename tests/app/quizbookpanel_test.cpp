@@ -94,9 +94,11 @@ protected:
     void Start() {
         Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
     }
+    // As the program ends and starts again: the settings are written after the window went.
     void Restart() {
         Form->close();
         Form.reset();
+        Settings.Save();
         Start();
     }
 
@@ -323,6 +325,7 @@ TEST_F(QuizBookPanelTest, ChoosingAQuizLoadsItAndADoubleClickChecksIt) {
     EXPECT_EQ(Grid().Col(), 0);
     EXPECT_EQ(Grid().Row(), 0);
 
+    ChooseQuiz(1); // a double click's first click
     QTest::mouseDClick(QuizList()->viewport(), Qt::LeftButton, {},
                        QuizList()->visualItemRect(QuizList()->item(1)).center());
     EXPECT_EQ(QNum()->Value(), 4);
@@ -593,6 +596,7 @@ TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
     Form->close();
     Form.reset();
     Settings.LastQNum = 5;
+    Settings.Save();
     Start();
     EXPECT_EQ(SiteList()->currentIndex(), -1);
     EXPECT_FALSE(Action("BookAddAction")->isEnabled());
