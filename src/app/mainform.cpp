@@ -4,10 +4,13 @@
 #include "beep.h"
 #include "board/nummatrix.h"
 #include "boardcellpainter.h"
+#include "files/datalist.h"
 #include "fontbridge.h"
+#include "libsecretstore.h"
 #include "numgrid.h"
 #include "programfonts.h"
 #include "programicon.h"
+#include "quizbookpanel.h"
 #include "relaybars.h"
 #include "selectgrid.h"
 #include "solvercommands.h"
@@ -17,9 +20,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -35,7 +38,12 @@ constexpr int CommandBarHeight = 22;
 } // namespace
 
 TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent)
-    : QWidget(parent), Settings(settings), FPaths(paths) {
+    : TMainForm(settings, paths, nullptr, parent) {}
+
+TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
+                     std::unique_ptr<TSecretStore> secrets, QWidget* parent)
+    : QWidget(parent), Settings(settings), FPaths(paths), FSecrets(std::move(secrets)) {
+    if (!FSecrets) FSecrets = std::make_unique<TLibSecretStore>();
     InstallFontSubstitutions();
     BuildFrame();
     FormCreate();
@@ -144,6 +152,14 @@ void TMainForm::BuildParts() {
     FCellPainter =
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
     FNumGrid->SetCellPainter(FCellPainter.get());
+    TPanelWiring panel;
+    panel.Parent = FRightPanel;
+    panel.SelectorRow = FSelectorRow;
+    panel.CrossCheck = FCrossCheck;
+    panel.Grid = FNumGrid;
+    panel.Check = [this] { CheckBtnClick(); };
+    panel.ClearAnswer = [this] { FRelay->QuizSelected(); };
+    FPanel = std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, panel);
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addActions(FSolver->Actions());
@@ -224,7 +240,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    FormClose();
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

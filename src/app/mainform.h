@@ -17,10 +17,13 @@ class QToolBar;
 namespace ravelo {
 
 class TBoardCellPainter;
+class TDataList;
 class TInitParam;
 class TNumMatrix;
 class TNumGrid;
+class TQuizBookPanel;
 class TRelayBars;
+class TSecretStore;
 class TSelectGrid;
 class TSolverCommands;
 
@@ -34,9 +37,13 @@ class TMainForm : public QWidget, private TAnalysisObserver, public TFormHost {
     Q_OBJECT
 public:
     TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent = nullptr);
+    // Keeps the site passwords in `secrets` instead of the desktop's secret store.
+    TMainForm(TInitParam& settings, const TDataPaths& paths, std::unique_ptr<TSecretStore> secrets,
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TNumMatrix& Board() { return *FBoard; }
+    TDataList& Catalogue() { return *FCatalogue; }
     const TDataPaths& Paths() const { return FPaths; }
     uint16_t HighlightMask() const;
     bool StopRequested() const { return FRun.StopRequested; }
@@ -62,7 +69,8 @@ private:
     // The parts that share the board, once it exists.
     void BuildParts();
     void FormCreate();
-    void FormClose();
+    // False when the open book could not be written: the window then stays open.
+    bool FormClose();
 
     // Board commands (the tool buttons' handlers).
     void ExitBtnClick();
@@ -93,14 +101,19 @@ private:
     TInitParam& Settings;
     TDataPaths FPaths;
     TMessageBoxSink FMessages{this};
+    // Freed in reverse: the board, then the catalogue, then the store it keeps passwords in.
+    std::unique_ptr<TSecretStore> FSecrets;
+    std::unique_ptr<TDataList> FCatalogue;
     std::unique_ptr<TNumMatrix> FBoard;
     TAnalysisRun FRun;
     bool FCloseAfterRun = false;
     bool FSolved = false;
+    bool FKeptOpenOnce = false;
 
     // The window's parts share the board: declared after it, they are freed first.
     std::unique_ptr<TRelayBars> FRelay;
     std::unique_ptr<TBoardCellPainter> FCellPainter;
+    std::unique_ptr<TQuizBookPanel> FPanel;
     std::unique_ptr<TSolverCommands> FSolver;
 
     TNumGrid* FNumGrid = nullptr;

@@ -3,6 +3,7 @@
 #include "boardcellpainter.h"
 #include "mainform.h"
 #include "numgrid.h"
+#include "quizbookpanel.h"
 #include "selectgrid.h"
 #include "solvercommands.h"
 
@@ -20,6 +21,7 @@ void TMainForm::SetRunningCommands(bool running) {
     FResetBtn->setEnabled(!running);
     FClearBtn->setEnabled(!running);
     FExitBtn->setEnabled(!running);
+    FPanel->SetRunning(running);
     FSolver->SetEnabled(!running);
 }
 

@@ -2,10 +2,12 @@
 #include "aboutdialog.h"
 #include "application.h"
 #include "board/nummatrix.h"
+#include "files/datalist.h"
 #include "files/initparam.h"
 #include "mainform.h"
 #include "numgrid.h"
 #include "programversion.h"
+#include "quizbookpanel.h"
 #include "windowsettings.h"
 
 #include <QApplication>
@@ -24,16 +26,29 @@ void TMainForm::FormCreate() {
     FCheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
     FBoard->MessageSink = &Messages();
-    BuildParts();
     // A failure shows later, in the file operations that need the folder.
     QDir().mkpath(FPaths.QuizFolder);
+    FCatalogue = std::make_unique<TDataList>(FSecrets.get(), &Messages());
+    FCatalogue->BookFolder = QFile::encodeName(FPaths.QuizFolder).toStdString();
+    FCatalogue->LoadCatalogue(QFile::encodeName(FPaths.CatalogueFile).toStdString());
+    BuildParts();
     FCrossCheck->setChecked(FBoard->Cross);
+    FPanel->Start(Settings.LastQNum);
     FRun.StopRequested = true;
 }
 
-void TMainForm::FormClose() {
+bool TMainForm::FormClose() {
+    FCatalogue->SaveCatalogue();
     CollectFromWindow(Settings, *this);
+    Settings.LastQNum = FPanel->SelectedSite();
+    // The quizzes stay in the window once when their book cannot be written; closing again
+    // tries once more and then ends.
+    if (!WriteOpenBook(*FBoard) && !FKeptOpenOnce) {
+        FKeptOpenOnce = true;
+        return false;
+    }
     emit Closing();
+    return true;
 }
 
 void TMainForm::VersionBtnClick() {

@@ -1,0 +1,146 @@
+// The quiz-book panel in a real X server: choosing a book of 16,000 quizzes until its list is
+// painted, registering one quiz into it, and choosing a site with 200 books.
+#include "board/nummatrix.h"
+#include "board/puzzleline.h"
+#include "files/datalist.h"
+#include "files/initparam.h"
+#include "files/memorysecretstore.h"
+#include "mainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+using namespace ravelo;
+
+std::string Puzzle() {
+    QFile f(QStringLiteral(RAVELO_PUZZLES_DIR "/hard.txt"));
+    if (!f.open(QIODevice::ReadOnly)) return std::string(81, '.');
+    return f.readAll().split('\n').value(0).trimmed().toStdString();
+}
+
+// A catalogue with one site of `books` books; the first book holds quizzes of every key but
+// those in `skip`.
+struct TScratch {
+    QTemporaryDir Dir;
+    TDataPaths Paths;
+    TScratch(int books, int quizzes, int skip = -1) {
+        Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        const std::string folder = Paths.QuizFolder.toStdString();
+        QDir().mkpath(Paths.QuizFolder);
+        TDataList catalogue;
+        catalogue.CataloguePath = Paths.CatalogueFile.toStdString();
+        catalogue.BookFolder = folder;
+        catalogue.CurrentSite = catalogue.Sites().NewSite(0, "Bench");
+        for (int i = 0; i < books; ++i) {
+            TDataInfo* book = catalogue.Items(catalogue.NewBook());
+            book->Text = "Book" + std::to_string(i);
+            book->Data = "Bench-" + book->Text + ".npm";
+        }
+        catalogue.Dirty = true;
+        catalogue.SaveCatalogue();
+
+        TNumMatrix board;
+        TPuzzleLine line;
+        std::string error;
+        TPuzzleLine::Parse(Puzzle(), line, error);
+        line.TypeInto(board);
+        board.Path = folder + "Bench-Book0.npm";
+        for (int key = 0; key < quizzes; ++key) {
+            if (key == skip) continue;
+            board.QuizNumber = key >> 4;
+            board.SubNumber = key & 15;
+            board.StoreQuiz();
+        }
+        board.WriteBook();
+    }
+};
+
+bool Show(QWidget& w) {
+    w.show();
+    const QDeadlineTimer exposed(5000);
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && !exposed.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return w.windowHandle()->isExposed();
+}
+
+void ChooseRow(QListWidget* list, int row) {
+    list->setCurrentRow(row);
+    emit list->itemClicked(list->item(row));
+}
+
+void BM_ChooseBookOf16000_x11(benchmark::State& state) {
+    TScratch scratch(1, 16000);
+    TInitParam settings;
+    TMainForm form(settings, scratch.Paths, std::make_unique<TMemorySecretStore>());
+    if (!Show(form)) return state.SkipWithError("the window was not shown");
+    auto* books = form.findChild<QListWidget*>(QStringLiteral("BookList"));
+    auto* quizzes = form.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    for (auto _ : state) {
+        ChooseRow(books, 0);
+        quizzes->repaint();
+    }
+    if (quizzes->count() != 16000) state.SkipWithError("the book was not listed");
+}
+BENCHMARK(BM_ChooseBookOf16000_x11)->Unit(benchmark::kMillisecond);
+
+void BM_RegisterIntoBookOf16000_x11(benchmark::State& state) {
+    TScratch scratch(1, 16000, 8000);
+    TInitParam settings;
+    TMainForm form(settings, scratch.Paths, std::make_unique<TMemorySecretStore>());
+    if (!Show(form)) return state.SkipWithError("the window was not shown");
+    auto* books = form.findChild<QListWidget*>(QStringLiteral("BookList"));
+    auto* quizzes = form.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    auto* add = form.findChild<QAction*>(QStringLiteral("QuizAddAction"));
+    ChooseRow(books, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The one free key: registering it adds a quiz in the middle of the book.
+        form.Board().QuizNumber = 8000 >> 4;
+        form.Board().SubNumber = 8000 & 15;
+        state.ResumeTiming();
+        add->trigger();
+        quizzes->repaint();
+        state.PauseTiming();
+        form.Board().RemoveRecord(8000);
+        state.ResumeTiming();
+    }
+    form.Board().Changed = false;
+}
+BENCHMARK(BM_RegisterIntoBookOf16000_x11)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseSiteWith200Books_x11(benchmark::State& state) {
+    TScratch scratch(200, 0);
+    TInitParam settings;
+    TMainForm form(settings, scratch.Paths, std::make_unique<TMemorySecretStore>());
+    if (!Show(form)) return state.SkipWithError("the window was not shown");
+    auto* sites = form.findChild<QComboBox*>(QStringLiteral("SiteList"));
+    auto* books = form.findChild<QListWidget*>(QStringLiteral("BookList"));
+    for (auto _ : state) {
+        sites->setCurrentIndex(0);
+        emit sites->activated(0);
+        books->repaint();
+    }
+    if (books->count() != 200) state.SkipWithError("the books were not listed");
+}
+BENCHMARK(BM_ChooseSiteWith200Books_x11)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace ravelo {
+
+class TBookDialog;
+class TDataList;
+struct TDataInfo;
+class TFormHost;
+class TMActionList;
+class TNumGrid;
+class TNumMatrix;
+class TQuizList;
+class TValueSpin;
+class TWebDlg;
+struct TNodeInfo;
+
+// The panel's modal steps go through these, so that tests can answer them without a box
+// blocking: a yes/no question, the book dialog and the site dialog. Empty members show the
+// real dialogs.
+struct TPanelDialogHooks {
+    std::function<bool(QWidget* parent, const QString& question)> Confirm;
+    std::function<bool(TBookDialog& dialog)> ExecBookDialog;
+    std::function<bool(TWebDlg& dialog, int index)> ExecSiteDialog;
+};
+// Replaces the hooks; returns the ones replaced.
+TPanelDialogHooks SetPanelDialogHooks(TPanelDialogHooks hooks);
+
+// Writes the open book if it changed. False when the write failed: the book then counts as
+// changed again, so that its quizzes are neither dropped nor forgotten.
+bool WriteOpenBook(TQuizList& book);
+
+// Moves `from` to `to` inside one folder without ever replacing a file at `to`. Paths are
+// UTF-8. False with the system's reason when it did not happen.
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
+
+// True for an address the browser may be asked to open: http or https with a host.
+bool IsBrowsableUrl(const QString& address);
+
+// What the panel takes from the window besides the board and the catalogue.
+struct TPanelWiring {
+    QWidget* Parent = nullptr;      // the window's right-hand area, which the panel fills
+    QWidget* SelectorRow = nullptr; // receives the quiz and sub number boxes
+    QCheckBox* CrossCheck = nullptr;
+    TNumGrid* Grid = nullptr;
+    std::function<void()> Check;       // the Check command, for a double click on a quiz
+    std::function<void()> ClearAnswer; // empties the answer box, disables its copy button
+};
+
+// The quiz-book panel on the right of the main window: the site list with the browser and
+// login buttons, the book list, the quiz list, the command bar with the site, book and quiz
+// commands, and the quiz and sub number boxes in the selector row. Owned by the window;
+// shares its board (also the open book's quiz list) and its catalogue. Its widgets are
+// children of the window's, found by object name.
+class TQuizBookPanel : public QObject {
+    Q_OBJECT
+public:
+    TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& catalogue,
+                   const TPanelWiring& wiring);
+    ~TQuizBookPanel() override;
+
+    // The last steps of the window's creation: the site at siteIndex (none when out of range)
+    // is selected and its books listed.
+    void Start(int siteIndex);
+    // The index of the selected site, -1 when none.
+    int SelectedSite() const;
+    // The analysis run switches the quiz commands off while it works on the board.
+    void SetRunning(bool running);
+    TMActionList& Actions() { return *FActions; }
+
+    // Handlers.
+    void SiteListChange();
+    void BookListClick();
+    void ListBox1Click();
+    void ListBox1DblClick();
+    void QNumChange();
+    void SubNumChange();
+    void AddBookClick();
+    void BookPropsClick();
+    void DelBookClick();
+    void QuizAddActionExecute();
+    void QuizDelActionExecute();
+    void ListBook(TDataInfo* book);
+    void RefillQuizList();
+    void SiteAddActionExecute();
+    void SitePropExecute();
+    void SiteDelActionExecute();
+    void WebBtnClick();
+    void LoginBtnClick();
+
+private:
+    void BuildPanel(QWidget* parent);
+    void BuildSpins(QWidget* row);
+    void FillSiteList();
+    TNodeInfo* SiteAt(int index) const;
+    TDataInfo* SelectedBook() const;
+    int BookIndexOf(const TDataInfo* book) const;
+    int SelectedQuiz() const;
+    bool BookSelected() const;
+    void UpdateQuizCommands();
+    QRect BookListOnScreen() const;
+    void PlaceSiteDialog(TWebDlg& dialog) const;
+    bool Confirm(const QString& question);
+    bool RunBookDialog(TBookDialog& dialog);
+    bool RunSiteDialog(TWebDlg& dialog, int index);
+
+    TFormHost& Host;
+    TNumMatrix& Board;
+    TDataList& Catalogue;
+    TPanelWiring Wiring;
+    bool FRunning = false;
+    bool FFilling = false;
+
+    TMActionList* FActions = nullptr;
+    QWidget* FPanel = nullptr;
+    QToolBar* FCommandBar = nullptr;
+    QComboBox* FSiteList = nullptr;
+    QToolButton* FWebBtn = nullptr;
+    QToolButton* FLoginBtn = nullptr;
+    QListWidget* FBookList = nullptr;
+    QListWidget* FListBox1 = nullptr;
+    TValueSpin* FQNum = nullptr;
+    TValueSpin* FSubNum = nullptr;
+    QAction* FSiteAddAction = nullptr;
+    QAction* FSiteDelAction = nullptr;
+    QAction* FSiteProp = nullptr;
+    QAction* FBookAddAction = nullptr;
+    QAction* FBookProp = nullptr;
+    QAction* FBookDelAction = nullptr;
+    QAction* FQuizAddAction = nullptr;
+    QAction* FQuizDelAction = nullptr;
+};
+
+} // namespace ravelo

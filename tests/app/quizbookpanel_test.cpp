@@ -1,0 +1,652 @@
+#include "bevellabel.h"
+#include "bookdialog.h"
+#include "dialogrecorder.h"
+#include "editbutton.h"
+#include "files/datalist.h"
+#include "files/memorysecretstore.h"
+#include "files/sjis.h"
+#include "mactionlist.h"
+#include "mainform_fixture.h"
+#include "quizbookpanel.h"
+#include "valuespin.h"
+#include "webdlg.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <sys/stat.h>
+
+namespace ravelo {
+
+// Receives what the window asks the desktop to open.
+class TUrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void open(const QUrl& url) { Opened.append(url); }
+};
+
+namespace {
+
+struct TSiteValues {
+    const char* Name;
+    const char* Url = "";
+    const char* Login = "";
+    const char* Password = "";
+    const char* Mail = "";
+};
+
+// A window over a scratch data folder whose passwords stay in memory, with the panel's
+// questions and dialogs answered by the test.
+class QuizBookPanelTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        OldBeep = SetBeepHook([this] { ++Beeps; });
+        Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        TPanelDialogHooks hooks;
+        hooks.Confirm = [this](QWidget*, const QString& question) {
+            Questions.append(question);
+            return Answer;
+        };
+        hooks.ExecBookDialog = [this](TBookDialog& dialog) {
+            BookDialogTitle = dialog.windowTitle();
+            BookDialogName = dialog.BookNameEdit->text();
+            BookDialogInfo = dialog.InfoLabel->text();
+            if (!AcceptDialog) return false;
+            dialog.BookNameEdit->setText(QString::fromUtf8(NextBookName));
+            dialog.OkBtnClick();
+            return dialog.result() == QDialog::Accepted;
+        };
+        hooks.ExecSiteDialog = [this](TWebDlg& dialog, int index) {
+            dialog.Prepare(index);
+            if (EditSiteDialog) EditSiteDialog(dialog);
+            if (!AcceptDialog) return false;
+            dialog.EnterBtnClick();
+            return dialog.result() == QDialog::Accepted;
+        };
+        OldHooks = SetPanelDialogHooks(hooks);
+        // A model message would wait for a click on its box: note it and close the box.
+        BoxCloser.setInterval(20);
+        QObject::connect(&BoxCloser, &QTimer::timeout, [this] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ModelMessages.append(
+                    box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
+                        ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text()
+                        : QString());
+                box->close();
+            }
+        });
+        BoxCloser.start();
+        Start();
+    }
+    void TearDown() override {
+        Form.reset();
+        SetPanelDialogHooks(OldHooks);
+        SetBeepHook(OldBeep);
+    }
+    void Start() {
+        Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
+    }
+    // As the program ends and starts again: the settings are written after the window went.
+    void Restart() {
+        Form->close();
+        Form.reset();
+        Settings.Save();
+        Start();
+    }
+
+    QAction* Action(const char* name) const { return Child<QAction>(name); }
+    QComboBox* SiteList() const { return Child<QComboBox>("SiteList"); }
+    QListWidget* BookList() const { return Child<QListWidget>("BookList"); }
+    QListWidget* QuizList() const { return Child<QListWidget>("ListBox1"); }
+    QToolButton* WebBtn() const { return Child<QToolButton>("WebBtn"); }
+    QToolButton* LoginBtn() const { return Child<QToolButton>("LoginBtn"); }
+    TValueSpin* QNum() const { return Child<TValueSpin>("QNum"); }
+    TValueSpin* SubNum() const { return Child<TValueSpin>("SubNum"); }
+
+    void AddSite(const TSiteValues& v) {
+        EditSiteDialog = [v](TWebDlg& d) {
+            d.Name->setEditText(QString::fromUtf8(v.Name));
+            d.URL->setEditText(QString::fromUtf8(v.Url));
+            d.UserName->SetText(QString::fromUtf8(v.Login));
+            d.Passwd->SetText(QString::fromUtf8(v.Password));
+            d.Mailto->SetText(QString::fromUtf8(v.Mail));
+        };
+        Action("SiteAddAction")->trigger();
+        EditSiteDialog = nullptr;
+    }
+    void AddBook(const char* name) {
+        NextBookName = name;
+        Action("BookAddAction")->trigger();
+    }
+    void Register(int quiz, int sub) {
+        QNum()->SetValue(quiz);
+        SubNum()->SetValue(sub);
+        Action("QuizAddAction")->trigger();
+    }
+    void ChooseBook(int row) {
+        QTest::mouseClick(BookList()->viewport(), Qt::LeftButton, {},
+                          BookList()->visualItemRect(BookList()->item(row)).center());
+    }
+    void ChooseQuiz(int row) {
+        QTest::mouseClick(QuizList()->viewport(), Qt::LeftButton, {},
+                          QuizList()->visualItemRect(QuizList()->item(row)).center());
+    }
+    static QStringList Texts(const QListWidget* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+        return texts;
+    }
+    static int Selected(const QListWidget* list) {
+        const auto items = list->selectedItems();
+        return items.isEmpty() ? -1 : list->row(items.first());
+    }
+    QString BookFile(const char* name) const { return Paths.QuizFolder + QString::fromUtf8(name); }
+    static QByteArray Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The enabled state of the book and quiz commands, in the table's order.
+    std::vector<bool> Commands() const {
+        std::vector<bool> on;
+        for (const char* name : {"SiteProp", "SiteDelAction", "BookAddAction", "BookProp",
+                                 "BookDelAction", "QuizAddAction", "QuizDelAction"})
+            on.push_back(Action(name)->isEnabled());
+        return on;
+    }
+
+    TDialogRecorder Messages;
+    TPanelDialogHooks OldHooks;
+    QTimer BoxCloser;
+    QStringList ModelMessages;
+    QStringList Questions;
+    bool Answer = true;
+    bool AcceptDialog = true;
+    const char* NextBookName = "";
+    QString BookDialogTitle, BookDialogName, BookDialogInfo;
+    std::function<void(TWebDlg&)> EditSiteDialog;
+};
+
+TEST_F(QuizBookPanelTest, ThePanelIsLaidOutWithItsCommandsAndHints) {
+    QWidget* panel = Child<QWidget>("BookPanel");
+    EXPECT_EQ(panel->width(), 161);
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xDD, 0xDD, 0xDD));
+    auto* title = Child<TBevelLabel>("BookPanelTitle");
+    EXPECT_EQ(title->Caption(), QStringLiteral("クイズブック管理"));
+    EXPECT_EQ(title->height(), 20);
+
+    struct TRow {
+        const char* Name;
+        const char* Category;
+        const char* Caption;
+        const char* Hint;
+        const char* ButtonHint;
+        bool Enabled;
+    };
+    const TRow rows[] = {
+        {"SiteAddAction", "Site", "サイト追加", "サイトの追加", "サイトの追加", true},
+        {"SiteDelAction", "Site", "サイト削除", "サイトを削除", "サイトを削除", false},
+        {"SiteProp", "Site", "サイトプロパティ", "サイト属性", "サイト属性", false},
+        {"BookAddAction", "Tree", "ブック追加", "ブックを追加", "ブックを追加", false},
+        {"BookProp", "Tree", "ブック属性", "ブック属性", "ブック名変更", false},
+        {"BookDelAction", "Tree", "ブック削除", "ブックの削除", "ブックの削除", false},
+        {"QuizAddAction", "Tree", "", "現在のボードを登録", "現在のクイズを登録", false},
+        {"QuizDelAction", "Tree", "", "クイズ番号を削除", "クイズ番号を削除", false},
+    };
+    auto* bar = Child<QToolBar>("BookCommandBar");
+    QList<QAction*> onBar;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator()) onBar << a;
+    ASSERT_EQ(onBar.size(), 8);
+    EXPECT_TRUE(bar->actions()[3]->isSeparator()) << "between the site and the book commands";
+    const auto* list = Form->findChild<TMActionList*>();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(rows[i].Name);
+        QAction* a = onBar[i];
+        EXPECT_EQ(a->objectName(), QLatin1String(rows[i].Name));
+        EXPECT_EQ(list->Category(a), QLatin1String(rows[i].Category));
+        EXPECT_EQ(a->text(), QString::fromUtf8(rows[i].Caption));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(rows[i].Hint));
+        EXPECT_EQ(bar->widgetForAction(a)->toolTip(), QString::fromUtf8(rows[i].ButtonHint));
+        EXPECT_EQ(a->isEnabled(), rows[i].Enabled);
+        EXPECT_FALSE(a->icon().isNull());
+    }
+
+    EXPECT_FALSE(SiteList()->isEditable()) << "the site list only offers its entries";
+    EXPECT_EQ(SiteList()->width(), 111);
+    EXPECT_EQ(SiteList()->toolTip(), QStringLiteral("サイト名"));
+    EXPECT_EQ(WebBtn()->toolTip(), QStringLiteral("ブラウザで開く"));
+    EXPECT_EQ(LoginBtn()->toolTip(), QStringLiteral("ログイン自動入力"));
+    EXPECT_FALSE(WebBtn()->isEnabled());
+    EXPECT_FALSE(LoginBtn()->isEnabled());
+    EXPECT_EQ(BookList()->height(), 96);
+    EXPECT_EQ(QuizList()->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(QuizList()->font().pixelSize(), 16);
+    EXPECT_EQ(QuizList()->palette().color(QPalette::Base), QColor(0xEE, 0xFF, 0xEE));
+    EXPECT_EQ(QuizList()->geometry().bottom(), panel->height() - 1) << "fills the rest";
+
+    EXPECT_EQ(QNum()->Min(), 0);
+    EXPECT_EQ(QNum()->Max(), 999);
+    EXPECT_EQ(QNum()->toolTip(), QStringLiteral("クイズ番号"));
+    EXPECT_EQ(SubNum()->Max(), 15);
+    EXPECT_EQ(SubNum()->toolTip(), QStringLiteral("枝番"));
+    EXPECT_EQ(QNum()->parentWidget(), SelectorRow());
+}
+
+TEST_F(QuizBookPanelTest, CommandsFollowTheSelection) {
+    using V = std::vector<bool>;
+    EXPECT_EQ(Commands(), V({false, false, false, false, false, false, false})) << "no site";
+    AddSite({"Puzzles"});
+    EXPECT_EQ(SiteList()->currentIndex(), 0);
+    EXPECT_EQ(Commands(), V({true, true, true, false, false, false, false})) << "no book";
+    AddBook("Weekly");
+    EXPECT_EQ(Commands(), V({true, true, true, true, true, true, false})) << "a book";
+    Register(1, 0);
+    EXPECT_EQ(Commands(), V({true, true, true, true, true, true, true})) << "a quiz";
+    ChooseBook(0);
+    EXPECT_EQ(Selected(QuizList()), -1) << "choosing a book selects no quiz";
+    EXPECT_FALSE(Action("QuizDelAction")->isEnabled());
+    ChooseQuiz(0);
+    EXPECT_TRUE(Action("QuizDelAction")->isEnabled());
+
+    // Choosing another site keeps the open book but selects none of its own.
+    AddSite({"Other"});
+    EXPECT_EQ(Commands(), V({true, true, true, false, false, false, true}))
+        << "the quiz command keeps its state over an empty list";
+    EXPECT_EQ(BookList()->count(), 0);
+    EXPECT_EQ(QuizList()->count(), 0);
+    EXPECT_FALSE(Board().Path.empty());
+}
+
+TEST_F(QuizBookPanelTest, QuizEntriesAreListedInKeyOrderWithTheRegisteredOneSelected) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(12, 3);
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("12-3")}));
+    EXPECT_EQ(Selected(QuizList()), 0);
+    Register(12, 0);
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("12"), QStringLiteral("12-3")}));
+    EXPECT_EQ(Selected(QuizList()), 0) << "12 stands before 12-3 and is selected";
+    Register(999, 15);
+    Register(1, 1);
+    Register(1, 0);
+    EXPECT_EQ(Texts(QuizList()),
+              QStringList({QStringLiteral("1"), QStringLiteral("1-1"), QStringLiteral("12"),
+                           QStringLiteral("12-3"), QStringLiteral("999-15")}));
+    Register(999, 15);
+    EXPECT_EQ(QuizList()->count(), 5);
+    EXPECT_EQ(Selected(QuizList()), 4);
+}
+
+TEST_F(QuizBookPanelTest, RegisteringUnderTheSameNumbersReplacesTheQuiz) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    LoadPuzzle(CorpusLine("easy.txt", 0));
+    Register(7, 0);
+    const std::string first = Board().GetRecord(0).Text;
+    Board().ClearAll();
+    LoadPuzzle(CorpusLine("easy.txt", 1));
+    Register(7, 0);
+    ASSERT_EQ(Board().Count(), 1);
+    EXPECT_NE(Board().GetRecord(0).Text, first);
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("7")}));
+    EXPECT_EQ(Selected(QuizList()), 0);
+}
+
+TEST_F(QuizBookPanelTest, ChoosingAQuizLoadsItAndADoubleClickChecksIt) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    CrossCheck()->setChecked(true);
+    LoadPuzzle(CorpusLine("easy.txt", 0));
+    Register(3, 2);
+    CrossCheck()->setChecked(false);
+    Register(4, 0);
+    const auto stored = Board().Cells();
+    ResetBtn()->trigger();
+    Board().ClearAll();
+    Grid().SetCol(5);
+    Grid().SetRow(6);
+    QNum()->SetValue(9);
+
+    ChooseQuiz(0);
+    EXPECT_EQ(Board().Cells(), stored);
+    EXPECT_EQ(QNum()->Value(), 3);
+    EXPECT_EQ(SubNum()->Value(), 2);
+    EXPECT_TRUE(CrossCheck()->isChecked());
+    EXPECT_TRUE(Board().Cross);
+    EXPECT_EQ(Grid().Col(), 0);
+    EXPECT_EQ(Grid().Row(), 0);
+
+    ChooseQuiz(1); // a double click's first click
+    QTest::mouseDClick(QuizList()->viewport(), Qt::LeftButton, {},
+                       QuizList()->visualItemRect(QuizList()->item(1)).center());
+    EXPECT_EQ(QNum()->Value(), 4);
+    EXPECT_NE(Board().Cells(), stored) << "Check narrowed the candidates of the loaded quiz";
+}
+
+TEST_F(QuizBookPanelTest, DeletingAQuizAsksFirst) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(12, 3);
+    Register(13, 0);
+    Answer = false;
+    Action("QuizDelAction")->trigger();
+    EXPECT_EQ(Questions,
+              QStringList({QStringLiteral("問題「13」を削除します！\nよろしいですか？")}));
+    EXPECT_EQ(QuizList()->count(), 2);
+    Answer = true;
+    Action("QuizDelAction")->trigger();
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("12-3")}));
+    EXPECT_EQ(Selected(QuizList()), -1);
+    EXPECT_FALSE(Action("QuizDelAction")->isEnabled());
+}
+
+TEST_F(QuizBookPanelTest, BooksAreAddedOncePerSiteAndWrittenOnlyWithQuizzes) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    EXPECT_EQ(BookDialogTitle, QStringLiteral("問題集ファイルの追加"));
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
+    EXPECT_EQ(Selected(BookList()), 0);
+    EXPECT_EQ(Board().Path, BookFile("Puzzles-Weekly.npm").toStdString());
+
+    AddBook("WEEKLY");
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Warning);
+    EXPECT_EQ(Messages.Messages[0].second, QStringLiteral("WEEKLY は既に登録済みです！"));
+    EXPECT_EQ(BookList()->count(), 1);
+
+    AddSite({"Other"});
+    AddBook("Weekly");
+    EXPECT_EQ(BookList()->count(), 1) << "another site may have a book of the same name";
+    EXPECT_EQ(Form->Catalogue().Count(), 2u);
+
+    Restart();
+    EXPECT_FALSE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
+    EXPECT_FALSE(QFile::exists(BookFile("Other-Weekly.npm")));
+    EXPECT_EQ(Form->Catalogue().Count(), 2u) << "the catalogue keeps the books";
+}
+
+TEST_F(QuizBookPanelTest, RenamingTheOpenBookMovesItsFileAndItsNextWrite) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    ChooseBook(0); // writes the book
+    ASSERT_TRUE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
+    Register(2, 0);
+
+    NextBookName = "Daily";
+    Action("BookProp")->trigger();
+    EXPECT_EQ(BookDialogTitle, QStringLiteral("問題集属性の変更"));
+    EXPECT_EQ(BookDialogName, QStringLiteral("Weekly"));
+    EXPECT_EQ(BookDialogInfo, QStringLiteral("ファイル名： Puzzles-Weekly.npm"));
+    EXPECT_FALSE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
+    EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily")}));
+
+    Restart();
+    EXPECT_FALSE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
+    ChooseBook(0);
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+TEST_F(QuizBookPanelTest, RenamingOntoAnExistingFileChangesNothing) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    ChooseBook(0);
+    const QByteArray weekly = Read(BookFile("Puzzles-Weekly.npm"));
+    QFile other(BookFile("Puzzles-Daily.npm"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("someone else's quizzes\r\n");
+    other.close();
+
+    NextBookName = "Daily";
+    Action("BookProp")->trigger();
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
+    EXPECT_EQ(Messages.Messages[0].second,
+              QStringLiteral("問題集「Weekly」のファイル名を変更できませんでした！"));
+    EXPECT_EQ(Read(BookFile("Puzzles-Daily.npm")), QByteArray("someone else's quizzes\r\n"));
+    EXPECT_EQ(Read(BookFile("Puzzles-Weekly.npm")), weekly);
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
+    EXPECT_EQ(Board().Path, BookFile("Puzzles-Weekly.npm").toStdString());
+}
+
+TEST_F(QuizBookPanelTest, RenamingABookWithoutAFileRenamesItsFutureFile) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    NextBookName = "Daily";
+    Action("BookProp")->trigger();
+    EXPECT_TRUE(Messages.Messages.empty());
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily")}));
+    Register(5, 0);
+    Restart();
+    EXPECT_FALSE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
+    EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+
+    // Without a file of its own, the new name still may not take over another file.
+    AddBook("Spare");
+    QFile taken(BookFile("Puzzles-Taken.npm"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    NextBookName = "Taken";
+    Action("BookProp")->trigger();
+    EXPECT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily"), QStringLiteral("Spare")}));
+}
+
+TEST_F(QuizBookPanelTest, DeletingTheOpenBookRemovesItsFileForGood) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    AddBook("Daily");
+    Register(1, 0);
+    ChooseBook(0);
+    ChooseBook(1); // Daily is written
+    ASSERT_TRUE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+    Register(2, 0);
+
+    Answer = false;
+    Action("BookDelAction")->trigger();
+    EXPECT_EQ(BookList()->count(), 2);
+    Answer = true;
+    Action("BookDelAction")->trigger();
+    EXPECT_EQ(Questions.last(), QStringLiteral("問題集「Daily」を削除します！\nよろしいですか？"));
+    EXPECT_FALSE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
+    EXPECT_EQ(Selected(BookList()), 0) << "the first book left opens";
+    EXPECT_EQ(Board().Path, BookFile("Puzzles-Weekly.npm").toStdString());
+
+    Action("BookDelAction")->trigger();
+    EXPECT_EQ(BookList()->count(), 0);
+    EXPECT_EQ(QuizList()->count(), 0);
+    EXPECT_FALSE(Action("BookProp")->isEnabled());
+    EXPECT_FALSE(Action("BookDelAction")->isEnabled());
+    EXPECT_FALSE(Action("QuizAddAction")->isEnabled());
+    Restart();
+    EXPECT_EQ(QDir(Paths.QuizFolder).entryList({QStringLiteral("*.npm")}), QStringList());
+}
+
+TEST_F(QuizBookPanelTest, PickingAnotherSitesNameInTheEditDialogCopiesItsValues) {
+    AddSite({"Alpha", "https://a.example/", "al", "pw-a", "a@example.org"});
+    AddSite({"Beta", "http://b.example/"});
+    EditSiteDialog = [](TWebDlg& d) {
+        d.Name->setCurrentIndex(0);
+        d.NameChange();
+    };
+    Action("SiteProp")->trigger();
+    EXPECT_EQ(SiteList()->currentIndex(), 1);
+    EXPECT_EQ(SiteList()->itemText(1), QStringLiteral("Alpha"));
+    const TNodeInfo& beta = *Form->Catalogue().Sites().Items(1);
+    EXPECT_EQ(beta.SiteUrl, "https://a.example/");
+    EXPECT_EQ(beta.LoginName, "al");
+    EXPECT_EQ(beta.Password, "pw-a");
+    EXPECT_TRUE(LoginBtn()->isEnabled());
+    EXPECT_EQ(Form->Catalogue().Sites().Items(0)->SiteName, "Alpha");
+
+    AcceptDialog = false;
+    Form->Catalogue().Dirty = false;
+    EditSiteDialog = [](TWebDlg& d) { d.ClearBtnClick(); };
+    Action("SiteProp")->trigger();
+    EXPECT_EQ(beta.SiteUrl, "https://a.example/") << "cancel changes nothing";
+    EXPECT_FALSE(Form->Catalogue().Dirty);
+}
+
+TEST_F(QuizBookPanelTest, DeletingASiteDeletesItsBooksAndReleasesTheOpenOne) {
+    AddSite({"Keep", "https://k.example/"});
+    AddBook("Stays");
+    Register(1, 0);
+    AddSite({"Gone", "https://g.example/", "me", "secret"});
+    AddBook("One");
+    Register(1, 0);
+    AddBook("Two");
+    Register(2, 0);
+    ChooseBook(0);
+    ChooseBook(1);
+    ASSERT_TRUE(QFile::exists(BookFile("Gone-One.npm")));
+    Register(3, 0); // unsaved quizzes of the open book Gone-Two
+
+    Answer = false;
+    Action("SiteDelAction")->trigger();
+    EXPECT_EQ(Questions.last(), QStringLiteral("サイト「Gone」を削除します！\nよろしいですか？"));
+    EXPECT_EQ(SiteList()->count(), 2);
+    Answer = true;
+    Action("SiteDelAction")->trigger();
+    EXPECT_FALSE(QFile::exists(BookFile("Gone-One.npm")));
+    EXPECT_EQ(Board().Path, "") << "the open book went with its site";
+    EXPECT_EQ(SiteList()->count(), 1);
+    EXPECT_EQ(SiteList()->currentIndex(), -1);
+    EXPECT_EQ(BookList()->count(), 0);
+    EXPECT_FALSE(WebBtn()->isEnabled());
+    EXPECT_FALSE(LoginBtn()->isEnabled());
+    EXPECT_FALSE(Action("SiteDelAction")->isEnabled());
+
+    Restart();
+    EXPECT_FALSE(QFile::exists(BookFile("Gone-Two.npm")));
+    EXPECT_TRUE(QFile::exists(BookFile("Keep-Stays.npm")));
+    EXPECT_EQ(Form->Catalogue().Count(), 1u);
+}
+
+TEST_F(QuizBookPanelTest, TheBrowserButtonsFollowTheSitesAddressAndLogin) {
+    struct TCase {
+        TSiteValues Site;
+        bool Web, Login;
+    };
+    const TCase cases[] = {
+        {{"s1", "https://a.example/", "u", "p"}, true, true},
+        {{"s2", "http://a.example/", "u", ""}, true, false},
+        {{"s3", "http://a.example/", "", "p"}, true, false},
+        {{"s4", "HTTP://A.EXAMPLE/", "u", "p"}, false, false},
+        {{"s5", "ftp://a.example/", "u", "p"}, false, false},
+        {{"s6", " http://a.example/", "u", "p"}, false, false},
+        {{"s7", "", "u", "p"}, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Site.Name);
+        AddSite(c.Site);
+        EXPECT_EQ(WebBtn()->isEnabled(), c.Web);
+        EXPECT_EQ(LoginBtn()->isEnabled(), c.Login);
+    }
+}
+
+TEST_F(QuizBookPanelTest, TheBrowserOpensOnlyWebAddressesWithAHost) {
+    TUrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+    AddSite({"Good", "https://a.example/login?next=/x;y"});
+    QTest::mouseClick(WebBtn(), Qt::LeftButton);
+    AddSite({"NoHost", "http:/etc/passwd"});
+    EXPECT_TRUE(WebBtn()->isEnabled());
+    QTest::mouseClick(WebBtn(), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(recorder.Opened.size(), 1);
+    EXPECT_EQ(recorder.Opened[0].toString(), QStringLiteral("https://a.example/login?next=/x;y"));
+
+    for (const char* bad : {"file:///etc/passwd", "https://", "javascript:alert(1)", "http//x"})
+        EXPECT_FALSE(IsBrowsableUrl(QString::fromUtf8(bad))) << bad;
+}
+
+TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
+    AddSite({"One"});
+    AddSite({"Two"});
+    AddSite({"Three"});
+    AddBook("B");
+    LoadPuzzle(CorpusLine("easy.txt", 0));
+    Register(12, 3);
+    const auto cells = Board().Cells();
+    Restart();
+    EXPECT_EQ(Settings.LastQNum, 2);
+    EXPECT_TRUE(QFile::exists(Paths.CatalogueFile));
+    EXPECT_EQ(SiteList()->currentIndex(), 2);
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("B")}));
+    EXPECT_EQ(Selected(BookList()), -1) << "no book is opened at start-up";
+    EXPECT_EQ(QuizList()->count(), 0);
+    ChooseBook(0);
+    ChooseQuiz(0);
+    EXPECT_EQ(Board().Cells(), cells);
+
+    Form->close();
+    Form.reset();
+    Settings.LastQNum = 5;
+    Settings.Save();
+    Start();
+    EXPECT_EQ(SiteList()->currentIndex(), -1);
+    EXPECT_FALSE(Action("BookAddAction")->isEnabled());
+    Form->close();
+    EXPECT_EQ(Settings.LastQNum, -1);
+}
+
+TEST_F(QuizBookPanelTest, ABookThatCannotBeWrittenKeepsTheWindowOpenOnce) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    // A folder where the file should go: no write can replace it.
+    ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Weekly.npm")));
+    Form->show();
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Board().Changed) << "the quizzes are still there to be saved";
+    EXPECT_EQ(Board().Count(), 1);
+    EXPECT_FALSE(ModelMessages.isEmpty());
+    EXPECT_TRUE(QFile::exists(Paths.CatalogueFile)) << "the catalogue was written before";
+
+    // Choosing another book does not drop them either.
+    AddBook("Daily");
+    EXPECT_EQ(Board().Path, BookFile("Puzzles-Weekly.npm").toStdString());
+    EXPECT_EQ(Board().Count(), 1);
+
+    ASSERT_TRUE(QDir().rmdir(BookFile("Puzzles-Weekly.npm")));
+    EXPECT_TRUE(Form->close()) << "the second attempt succeeds now";
+    EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
+}
+
+TEST_F(QuizBookPanelTest, TheAnalysisRunSwitchesTheQuizCommandsOff) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    LoadPuzzle(CorpusLine("hard.txt", 0));
+    Register(1, 0);
+    std::vector<bool> during;
+    QTimer::singleShot(0, [&] {
+        during = {Action("QuizAddAction")->isEnabled(), Action("QuizDelAction")->isEnabled(),
+                  QuizList()->isEnabled()};
+    });
+    RunBtn()->trigger();
+    ASSERT_EQ(during.size(), 3u) << "the run handled events";
+    EXPECT_EQ(during, std::vector<bool>({false, false, false}));
+    EXPECT_TRUE(Action("QuizAddAction")->isEnabled());
+    EXPECT_TRUE(Action("QuizDelAction")->isEnabled());
+    EXPECT_TRUE(QuizList()->isEnabled());
+}
+
+} // namespace
+} // namespace ravelo
+
+#include "quizbookpanel_test.moc"
