@@ -206,7 +206,7 @@ TEST_F(QuizBookPanelTest, ThePanelIsLaidOutWithItsCommandsAndHints) {
         if (!a->isSeparator()) onBar << a;
     ASSERT_EQ(onBar.size(), 8);
     EXPECT_TRUE(bar->actions()[3]->isSeparator()) << "between the site and the book commands";
-    const auto* list = Form->findChild<TMActionList*>();
+    const auto* list = Form->findChild<TMActionList*>(QStringLiteral("ActionList"));
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(rows[i].Name);

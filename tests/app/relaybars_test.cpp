@@ -149,9 +149,14 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
         (QStringList{QStringLiteral("[widget]"), QStringLiteral("定義"), QStringLiteral("削除"),
                      QStringLiteral("全消去"), QStringLiteral("|"), QStringLiteral("コピー元保存"),
                      QStringLiteral("貼付先保存"), QStringLiteral("保存名を復元")}));
+    // The naming commands come first; the window adds the solver's below a separator.
     EXPECT_EQ(captions(Child<QMenu>("NamePopup")->actions()),
               (QStringList{QStringLiteral("定義"), QStringLiteral("削除"), QStringLiteral("|"),
-                           QStringLiteral("全消去"), QStringLiteral("連結ブロック名")}));
+                           QStringLiteral("全消去"), QStringLiteral("連結ブロック名"),
+                           QStringLiteral("|"), QStringLiteral("問題をコピー"),
+                           QStringLiteral("初期配置をコピー"), QStringLiteral("問題を貼付け"),
+                           QStringLiteral("解の個数"), QStringLiteral("解答を表示"),
+                           QStringLiteral("ヒント")}));
     EXPECT_FALSE(CopyBtn()->isEnabled());
 
     auto* label = Child<QLabel>("Label2");

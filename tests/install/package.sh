@@ -70,13 +70,15 @@ field() { sed -n "s/^ $1: //p" <<<"$info"; }
 # Computed from the executables by dpkg-shlibdeps: every library they load must come from a
 # package the Depends field names.
 dpkg-deb -x "$deb" "$scratch/unpacked"
-depends=", $(field Depends)"
+depends=$(field Depends)
+# One package name a line: versions dropped, alternatives each on a line of their own.
+depends_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | sed 's/^ *//; s/ *$//')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for exe in "$scratch"/unpacked/usr/bin/*; do
     for lib in $(readelf -d "$exe" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
         pkg=$(dpkg -S "*/$multiarch/$lib" 2>/dev/null | head -n 1 | cut -d: -f1)
         [ -n "$pkg" ] || { bad "no package holds $lib"; continue; }
-        grep -Fq ", $pkg " <<<"$depends" || bad "$(basename "$exe") needs $lib of $pkg; Depends$depends"
+        grep -Fxq "$pkg" <<<"$depends_names" || bad "$(basename "$exe") needs $lib of $pkg; Depends: $depends"
     done
 done
 grep -Fq ", libqt6widgets6 " <<<"$depends" || bad "Depends lacks libqt6widgets6"
