@@ -34,11 +34,17 @@ TDataPaths TDataPaths::ForExecutable(const QString& exePath, bool exeFolderWrita
     return p;
 }
 
+bool InSystemTree(const QString& folder) {
+    const QString clean = QDir::cleanPath(folder);
+    return clean == QLatin1String("/usr") || clean.startsWith(QLatin1String("/usr/"));
+}
+
 TDataPaths TDataPaths::ForThisProgram() {
     const QString exe = QCoreApplication::applicationFilePath();
-    const QByteArray folder = QFile::encodeName(QFileInfo(exe).absolutePath());
-    return ForExecutable(exe, ::access(folder.constData(), W_OK) == 0,
-                         qEnvironmentVariable("XDG_DATA_HOME"));
+    const QString folder = QFileInfo(exe).absolutePath();
+    const bool writable =
+        ::access(QFile::encodeName(folder).constData(), W_OK) == 0 && !InSystemTree(folder);
+    return ForExecutable(exe, writable, qEnvironmentVariable("XDG_DATA_HOME"));
 }
 
 } // namespace ravelo

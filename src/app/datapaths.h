@@ -19,6 +19,10 @@ struct TDataPaths {
     static TDataPaths ForThisProgram();
 };
 
+// True for a folder of the system's read-only tree (/usr and below), where an installed
+// program lives: even a user who may write there (root) gets the per-user data folder.
+bool InSystemTree(const QString& folder);
+
 // The executable's file name with its extension (if any) replaced by ext (".ini", ".def").
 QString WithExtension(const QString& fileName, const QString& ext);
 

@@ -31,6 +31,13 @@ TEST(DataPathsTest, AnInstalledProgramUsesThePerUserDataFolder) {
     EXPECT_EQ(TDataPaths::ForExecutable("/usr/bin/ravelo", false, "rel").SettingsFile, fallback);
 }
 
+TEST(DataPathsTest, TheSystemTreeIsNeverTheDataFolderEvenForRoot) {
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/usr/games/", "/usr"})
+        EXPECT_TRUE(InSystemTree(QLatin1String(folder))) << folder;
+    for (const char* folder : {"/home/me/ravelo/build/bin", "/opt/ravelo", "/usrlocal/bin", "/"})
+        EXPECT_FALSE(InSystemTree(QLatin1String(folder))) << folder;
+}
+
 TEST(DataPathsTest, ExtensionsAreReplacedNotAppendedTo) {
     EXPECT_EQ(WithExtension("ravelo", ".ini"), "ravelo.ini");
     EXPECT_EQ(WithExtension("ravelo.exe", ".ini"), "ravelo.ini");
