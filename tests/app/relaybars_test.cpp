@@ -1,14 +1,17 @@
 #include "charform.h"
 #include "dialogrecorder.h"
+#include "files/memorysecretstore.h"
 #include "files/sjis.h"
 #include "mactionlist.h"
 #include "mainform_fixture.h"
 #include "namedialog.h"
+#include "relaybook.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -431,6 +434,44 @@ TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem
     Form->RefreshWindow();
     Press(Action("PasteAction"));
     EXPECT_EQ(Word(5, 5), 0x4000 | a) << "still the first quiz's values";
+}
+
+// The next quiz of a book: its answer is not known yet, while the saved names and the held
+// values go over to it.
+TEST_F(RelayBarsTest, ChoosingTheNextQuizOfABookEmptiesTheAnswerAndKeepsWhatWasSaved) {
+    Form.reset();
+    WriteRelayBook(Paths, {CorpusLine("easy.txt", 0), CorpusLine("easy.txt", 1)});
+    Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
+    auto choose = [](QListWidget* list, int row) {
+        ASSERT_LT(row, list->count());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    auto* quizzes = Child<QListWidget>("ListBox1");
+    choose(Child<QListWidget>("BookList"), 0);
+    choose(quizzes, 0);
+    ASSERT_EQ(Board().QuizNumber, 1);
+
+    Names().SetCellName(0, 1, NameAttr::CopySource, "B");
+    Names().SetCellName(4, 4, NameAttr::Answer, "A");
+    Click(RunBtn());
+    ASSERT_TRUE(Form->Solved());
+    EXPECT_FALSE(Answer()->text().isEmpty());
+    EXPECT_TRUE(CopyBtn()->isEnabled());
+    const uint16_t b = Board().Candidates(0, 1);
+    Press(Action("SaveCopyName"));
+
+    choose(quizzes, 1);
+    ASSERT_EQ(Board().QuizNumber, 2);
+    EXPECT_EQ(Answer()->text(), QString());
+    EXPECT_FALSE(CopyBtn()->isEnabled());
+    EXPECT_EQ(Names().Count(), 0) << "the first quiz's names stay with it";
+    EXPECT_FALSE(Action("PasteAction")->isEnabled()) << "no paste destination yet";
+
+    Press(Action("PasteName"));
+    EXPECT_EQ(Names().AttrAt(0, 1), NameAttr::PasteDest);
+    Press(Action("PasteAction"));
+    EXPECT_EQ(Word(0, 1), 0x4000 | b);
 }
 
 } // namespace
