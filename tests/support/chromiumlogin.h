@@ -12,8 +12,24 @@
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace ravelo {
+
+// True when a regular file below the folder (other than ones named `skip`) holds one of the
+// byte strings. A missing folder holds nothing.
+inline bool FolderHolds(const std::filesystem::path& folder, const std::vector<std::string>& texts,
+                        const std::string& skip = "") {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().filename() == skip) continue;
+        const std::string bytes = ReadFile(it->path());
+        for (const std::string& text : texts)
+            if (!text.empty() && bytes.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
 
 class TChromiumLogin {
 public:
@@ -96,18 +112,10 @@ public:
     }
 
     // True when a file the browser wrote holds the text, as it is or as the page's hex.
-    bool ProfileHolds(const std::string& text) {
-        const std::string hex = QByteArray::fromStdString(text).toHex().toStdString();
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(FDir.Path(), ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (ec) break;
-            if (!it->is_regular_file(ec) || it->path().filename() == "login.html") continue;
-            const std::string bytes = ReadFile(it->path());
-            if (bytes.find(text) != std::string::npos || bytes.find(hex) != std::string::npos)
-                return true;
-        }
-        return false;
+    bool ProfileHolds(const std::string& text) const {
+        return FolderHolds(FDir.Path(),
+                           {text, QByteArray::fromStdString(text).toHex().toStdString()},
+                           "login.html");
     }
 
 private:
