@@ -6,6 +6,7 @@
 #include "files/initparam.h"
 #include "files/memorysecretstore.h"
 #include "mainform.h"
+#include "valuespin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,15 +104,18 @@ void BM_RegisterIntoBookOf16000_x11(benchmark::State& state) {
     auto* quizzes = form.findChild<QListWidget*>(QStringLiteral("ListBox1"));
     auto* add = form.findChild<QAction*>(QStringLiteral("QuizAddAction"));
     ChooseRow(books, 0);
+    // The one free key: registering it adds a quiz in the middle of the book. The command
+    // takes the key from the two boxes, not from the board.
+    form.findChild<TValueSpin*>(QStringLiteral("QNum"))->SetValue(8000 >> 4);
+    form.findChild<TValueSpin*>(QStringLiteral("SubNum"))->SetValue(8000 & 15);
     for (auto _ : state) {
-        state.PauseTiming();
-        // The one free key: registering it adds a quiz in the middle of the book.
-        form.Board().QuizNumber = 8000 >> 4;
-        form.Board().SubNumber = 8000 & 15;
-        state.ResumeTiming();
         add->trigger();
         quizzes->repaint();
         state.PauseTiming();
+        if (quizzes->count() != 16000 || form.Board().GetRecord(8000).Key != 8000) {
+            state.SkipWithError("the quiz was not registered");
+            break;
+        }
         form.Board().RemoveRecord(8000);
         state.ResumeTiming();
     }

@@ -2,56 +2,116 @@
 // with its login through the site dialog, adds a book, types a puzzle, registers it and quits;
 // at the next start the site, its book and the quiz are back, and the password is in the
 // keyring only. The dialogs are the real modal ones, typed into with key presses.
-// Disabled until the typing into the real site dialog is made to work under the window manager.
 #include "board/nummatrix.h"
 #include "files/datalist.h"
 #include "files/initparam.h"
 #include "files/nodelist.h"
-#include "libsecretstore.h"
+#include "files/quizlist.h"
 #include "mainform.h"
 #include "numgrid.h"
+#include "numgridgeometry.h"
 #include "valuespin.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QDirIterator>
-#include <QLineEdit>
+#include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace ravelo {
 namespace {
 
-// Runs `step` on the next modal dialog as soon as it is up.
-void WhenDialogOpens(std::function<void(QWidget*)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+// A puzzle of the corpus as the keys that type it: the cursor walks box by box, "0" skips an
+// open cell.
+QString PuzzleKeys(const QString& file) {
+    QFile f(QStringLiteral(RAVELO_TEST_DATA_DIR "/puzzles/") + file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString puzzle = QString::fromLatin1(f.readLine().trimmed());
+    if (puzzle.size() != 81) return {};
+    QString keys;
+    TGridPos p{0, 0};
+    for (int i = 0; i < 81; ++i) {
+        const QChar c = puzzle[p.Row * 9 + p.Col];
+        keys += c == QLatin1Char('.') ? QChar(u'0') : c;
+        p = NextCursor(p);
+    }
+    return keys;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// Closes whatever modal window is up, so that a step gone wrong fails instead of blocking.
+void CloseModals() {
+    for (int i = 0; i < 10; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        modal->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Runs `step` on the next modal window titled `title` once it is shown and holds the keyboard
+// focus. The window manager maps and activates a dialog some time after exec() starts; until
+// then the focus widget is still the main window's, and keys sent "to the focus" land there.
+// Every wait is bounded: a dialog that does not come up, or that the step leaves open (behind
+// a refusal message, say), is closed and counted as a failure.
+void WhenDialogOpens(const QString& title, std::function<void(QWidget*)> step) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    const QDeadlineTimer deadline(10000);
+    QObject::connect(poll, &QTimer::timeout, [poll, deadline, title, step] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
+        const bool up = dialog && dialog->isVisible() && dialog->windowTitle() == title &&
+                        dialog->isActiveWindow() && QApplication::focusWidget() &&
+                        QApplication::focusWidget()->window() == dialog;
+        if (!up && !deadline.hasExpired()) return;
+        poll->stop();
+        poll->deleteLater();
+        if (!up) {
+            ADD_FAILURE() << title.toStdString() << ": did not open with the keyboard focus";
+            CloseModals();
+            return;
+        }
+        // Bound to the dialog: it goes when the dialog is destroyed after its exec().
+        QTimer::singleShot(20000, dialog, [title] {
+            ADD_FAILURE() << title.toStdString() << ": still open after 20 s";
+            CloseModals();
+        });
         step(dialog);
     });
-    timer->start();
+    poll->start();
 }
 
-// Types into the focused control of the dialog, as keys; Tab moves on.
-void TypeInto(QWidget* dialog, const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, text, {},
-                     5);
+// Types into the focused control, as key presses.
+void Type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, text);
 }
 
-void Tab(QWidget* dialog) {
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
-                    Qt::Key_Tab);
+void Press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
 }
 
 class QuizBooksE2E : public testing::Test {
@@ -92,18 +152,71 @@ protected:
     std::unique_ptr<TMainForm> Form;
 };
 
-TEST_F(QuizBooksE2E, DISABLED_ASiteBookAndQuizSurviveARestartAndThePasswordStaysInTheKeyring) {
+// The desktop's default browser, replaced by a script that records the address it is given.
+// xdg-open runs it detached, so the record is polled for.
+class TFakeBrowser {
+public:
+    explicit TFakeBrowser(const QString& folder) : Record(folder + QStringLiteral("/opened")) {
+        const QString script = folder + QStringLiteral("/fake-browser");
+        WriteFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '") + Record +
+                              QStringLiteral("'\n"));
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(folder + QStringLiteral("/data/applications"));
+        QDir().mkpath(folder + QStringLiteral("/config"));
+        WriteFile(folder + QStringLiteral("/data/applications/fake-browser.desktop"),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake browser\n"
+                                 "Exec=") +
+                      script +
+                      QStringLiteral(" %u\nMimeType=x-scheme-handler/http;"
+                                     "x-scheme-handler/https;\n"));
+        WriteFile(folder + QStringLiteral("/config/mimeapps.list"),
+                  QStringLiteral("[Default Applications]\n"
+                                 "x-scheme-handler/http=fake-browser.desktop\n"
+                                 "x-scheme-handler/https=fake-browser.desktop\n"));
+        // Only xdg-open and what it starts read these; the keyring is already running.
+        qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/config")).toUtf8());
+        // No desktop's own opener, and no real browser if the handler is not found.
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("DESKTOP_SESSION");
+        qputenv("BROWSER", "true");
+    }
+    // The addresses opened so far, once at least one arrived (bounded).
+    QStringList Opened() const {
+        WaitUntil([this] { return QFile::exists(Record); }, 10000);
+        QTest::qWait(100);
+        QFile f(Record);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    static void WriteFile(const QString& path, const QString& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write(text.toUtf8());
+    }
+    QString Record;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(QuizBooksE2E, ASiteBookAndQuizSurviveARestartAndThePasswordStaysInTheKeyring) {
     const QString password = QStringLiteral("pa55-word");
+    const QString address = QStringLiteral("https://puzzles.example/login");
     Start();
 
-    WhenDialogOpens([&](QWidget* dialog) {
-        TypeInto(dialog, QStringLiteral("Puzzles"));
-        Tab(dialog);
-        TypeInto(dialog, QStringLiteral("https://puzzles.example/login"));
-        Tab(dialog);
-        TypeInto(dialog, QStringLiteral("alice"));
-        Tab(dialog);
-        TypeInto(dialog, password);
+    WhenDialogOpens(QStringLiteral("サイト登録"), [&](QWidget* dialog) {
+        Type(QStringLiteral("Puzzles"));
+        Press(Qt::Key_Tab);
+        Type(address);
+        Press(Qt::Key_Tab);
+        Type(QStringLiteral("alice"));
+        Press(Qt::Key_Tab);
+        Type(password);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("EnterBtn")),
                           Qt::LeftButton);
     });
@@ -111,45 +224,66 @@ TEST_F(QuizBooksE2E, DISABLED_ASiteBookAndQuizSurviveARestartAndThePasswordStays
     EXPECT_EQ(Child<QComboBox>("SiteList")->currentText(), QStringLiteral("Puzzles"));
     EXPECT_TRUE(Child<QWidget>("LoginBtn")->isEnabled());
 
-    WhenDialogOpens([](QWidget* dialog) {
-        TypeInto(dialog, QStringLiteral("Weekly"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    WhenDialogOpens(QStringLiteral("問題集ファイルの追加"), [](QWidget*) {
+        Type(QStringLiteral("Weekly"));
+        Press(Qt::Key_Return);
     });
     ClickCommand("BookAddAction");
     ASSERT_EQ(Child<QListWidget>("BookList")->count(), 1);
 
     auto* grid = Child<TNumGrid>("NumGrid");
     grid->setFocus();
-    QTest::keyClicks(grid, QStringLiteral("53007"));
+    const QString keys = PuzzleKeys(QStringLiteral("easy.txt"));
+    ASSERT_FALSE(keys.isEmpty());
+    QTest::keyClicks(grid, keys);
     Child<TValueSpin>("QNum")->SetValue(12);
     Child<TValueSpin>("SubNum")->SetValue(3);
     const auto cells = Form->Board().Cells();
+    ASSERT_NE(cells, decltype(cells){}) << "the typed digits reached the board";
     ClickCommand("QuizAddAction");
+    ASSERT_EQ(Child<QListWidget>("ListBox1")->count(), 1);
     EXPECT_EQ(Child<QListWidget>("ListBox1")->item(0)->text(), QStringLiteral("12-3"));
     Quit();
 
-    EXPECT_TRUE(QFile::exists(Paths.CatalogueFile));
-    EXPECT_TRUE(QFile::exists(Paths.QuizFolder + QStringLiteral("Puzzles-Weekly.npm")));
-    QDirIterator files(Paths.Folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile f(files.next());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        EXPECT_FALSE(f.readAll().contains(password.toUtf8()))
-            << "the password is written to " << f.fileName().toStdString();
+    const QByteArray catalogue = ReadAll(Paths.CatalogueFile);
+    for (const char* text :
+         {"Puzzles", "https://puzzles.example/login", "alice", "Weekly", "Puzzles-Weekly.npm"})
+        EXPECT_TRUE(catalogue.contains(text)) << text << " is missing from the catalogue";
+    TQuizList book;
+    book.OpenBook((Paths.QuizFolder + QStringLiteral("Puzzles-Weekly.npm")).toStdString());
+    ASSERT_EQ(book.Count(), 1);
+    EXPECT_EQ(book.GetRecord(0).Key, 12 * 16 + 3);
+    EXPECT_EQ(book.GetRecord(0).Text, CellsToText(cells));
+    int files = 0;
+    QDirIterator it(Paths.Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++files;
+        EXPECT_FALSE(ReadAll(path).contains(password.toUtf8()))
+            << "the password is written to " << path.toStdString();
     }
+    EXPECT_GE(files, 2);
 
     Start();
-    auto* sites = Child<QComboBox>("SiteList");
-    EXPECT_EQ(sites->currentText(), QStringLiteral("Puzzles"));
+    EXPECT_EQ(Child<QComboBox>("SiteList")->currentText(), QStringLiteral("Puzzles"));
     ASSERT_EQ(Child<QListWidget>("BookList")->count(), 1);
     EXPECT_EQ(Child<QListWidget>("BookList")->item(0)->text(), QStringLiteral("Weekly"));
     EXPECT_TRUE(Child<QWidget>("LoginBtn")->isEnabled()) << "the password came from the keyring";
     EXPECT_EQ(Form->Catalogue().Sites().Items(0)->Password, password.toStdString());
     ClickRow("BookList", 0);
+    ASSERT_EQ(Child<QListWidget>("ListBox1")->count(), 1);
     ClickRow("ListBox1", 0);
     EXPECT_EQ(Form->Board().Cells(), cells);
     EXPECT_EQ(Child<TValueSpin>("QNum")->Value(), 12);
     EXPECT_EQ(Child<TValueSpin>("SubNum")->Value(), 3);
+
+    // The README's picture of the panel, when asked for.
+    if (const QString shot = qEnvironmentVariable("RAVELO_PANEL_SHOT"); !shot.isEmpty())
+        Form->grab().save(shot);
+
+    TFakeBrowser browser(Dir.path());
+    QTest::mouseClick(Child<QToolButton>("WebBtn"), Qt::LeftButton);
+    EXPECT_EQ(browser.Opened(), QStringList{address});
     Quit();
 }
 
