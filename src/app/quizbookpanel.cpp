@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -185,6 +186,8 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
     FCommandBar->setIconSize(QSize(12, 12));
     FCommandBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FCommandBar->setContentsMargins(0, 0, 0, 0);
+    FCommandBar->layout()->setContentsMargins(0, 0, 0, 0);
+    FCommandBar->layout()->setSpacing(0);
     FCommandBar->setGeometry(0, BarTop, PanelWidth, BarHeight);
 
     auto add = [this](const char* name, const QString& category, const QString& caption,
@@ -197,6 +200,8 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
         if (auto* b = qobject_cast<QToolButton*>(FCommandBar->widgetForAction(a))) {
             b->setAutoRaise(true);
             b->setFocusPolicy(Qt::NoFocus);
+            // Qt's default padding would push the last buttons into the overflow menu.
+            b->setFixedSize(BarHeight - 2, BarHeight - 2);
             b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
         }
         return a;

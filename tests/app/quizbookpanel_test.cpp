@@ -11,6 +11,7 @@
 #include "valuespin.h"
 #include "webdlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -205,6 +206,15 @@ TEST_F(QuizBookPanelTest, ThePanelIsLaidOutWithItsCommandsAndHints) {
     for (QAction* a : bar->actions())
         if (!a->isSeparator()) onBar << a;
     ASSERT_EQ(onBar.size(), 8);
+    // Every button has room on the bar: none is left to the bar's overflow menu.
+    Form->show();
+    QApplication::processEvents();
+    for (QAction* a : onBar) {
+        QWidget* w = bar->widgetForAction(a);
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE(w->geometry().right(), bar->width() - 1) << a->objectName().toStdString();
+        EXPECT_TRUE(w->isVisibleTo(bar)) << a->objectName().toStdString();
+    }
     EXPECT_TRUE(bar->actions()[3]->isSeparator()) << "between the site and the book commands";
     const auto* list = Form->findChild<TMActionList*>(QStringLiteral("ActionList"));
     ASSERT_NE(list, nullptr);
