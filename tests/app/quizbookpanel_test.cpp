@@ -614,6 +614,46 @@ TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
     EXPECT_EQ(Settings.LastQNum, -1);
 }
 
+TEST_F(QuizBookPanelTest, DamagedFilesAreReportedAndLeftAloneUntilSomethingChanges) {
+    Form->close();
+    Form.reset();
+    // A site and a book, then damage (a NUL) before the rest of the catalogue; the book's
+    // second line is no quiz record.
+    const QByteArray catalogue = QByteArrayLiteral("N00000100,0,Puzzles,,,,\r\n"
+                                                   "D:256,0,Weekly,Puzzles-Weekly.npm\r\n"
+                                                   "N00000101,0,Lost") +
+                                 QByteArray(1, '\0') + QByteArrayLiteral(",,,,\r\n");
+    const QByteArray book = QByteArrayLiteral("16,0,\"1...\",\r\nnot a record\r\n");
+    ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
+    for (const auto& [path, bytes] : {std::pair{Paths.CatalogueFile, catalogue},
+                                      std::pair{BookFile("Puzzles-Weekly.npm"), book}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ModelMessages.clear();
+    Start();
+    ASSERT_FALSE(ModelMessages.isEmpty()) << "the damaged catalogue is reported";
+    EXPECT_TRUE(ModelMessages[0].contains(QStringLiteral("データが読込めません!")))
+        << ModelMessages[0].toStdString();
+    // The window goes on with what was read.
+    SiteList()->setCurrentIndex(SiteList()->findText(QStringLiteral("Puzzles")));
+    ASSERT_EQ(BookList()->count(), 1);
+    ModelMessages.clear();
+    QTest::mouseClick(BookList()->viewport(), Qt::LeftButton, {},
+                      BookList()->visualItemRect(BookList()->item(0)).center());
+    EXPECT_FALSE(ModelMessages.isEmpty()) << "the damaged book is reported";
+
+    // Nothing changed: closing writes over neither file.
+    EXPECT_TRUE(Form->close());
+    for (const auto& [path, bytes] : {std::pair{Paths.CatalogueFile, catalogue},
+                                      std::pair{BookFile("Puzzles-Weekly.npm"), book}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << path.toStdString();
+    }
+}
+
 TEST_F(QuizBookPanelTest, ABookThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     AddSite({"Puzzles"});
     AddBook("Weekly");
