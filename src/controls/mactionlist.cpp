@@ -23,8 +23,9 @@ void TMActionList::Add(QAction* action, const QString& category) {
     FCategories.append(category);
     FStartStates.push_back(action->isEnabled());
     // An action deleted by its owner leaves the list, so switching never touches a dead one.
-    connect(action, &QObject::destroyed, this, [this](QObject* gone) {
-        const qsizetype i = FActions.indexOf(static_cast<QAction*>(gone));
+    // By then it is a QObject only: it is found by its address, never cast back to an action.
+    connect(action, &QObject::destroyed, this, [this, action] {
+        const qsizetype i = FActions.indexOf(action);
         if (i < 0) return;
         FActions.removeAt(i);
         FCategories.removeAt(i);
