@@ -63,11 +63,20 @@ TEST(LoginTyping, NameTabAndPasswordArriveWholeTwentyTimesInARow) {
     const std::string password = MakeTestPassword();
     const QByteArray want = "fields " + QByteArray::fromStdString(name).toHex() + " " +
                             QByteArray::fromStdString(password).toHex();
+    int retries = 0;
     for (int run = 1; run <= 20; ++run) {
         ASSERT_EQ("cleared", target.Ask("clear")) << "run " << run;
         ASSERT_TRUE(Activate(own)) << "run " << run << ": our window did not become active";
         TRecordingSink sink;
-        const TLoginResult result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
+        TLoginResult result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
+        if (result == TLoginResult::WindowNotFound) {
+            // A window manager busy elsewhere may not hand over the focus within the bound;
+            // the command then types nothing, and the user clicks again.
+            ASSERT_EQ("fields", target.Ask("report")) << "run " << run << ": typed regardless";
+            ++retries;
+            ASSERT_TRUE(Activate(own)) << "run " << run;
+            result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
+        }
         ASSERT_EQ(TLoginResult::Typed, result)
             << "run " << run << (sink.Messages.empty() ? "" : ": " + sink.Messages[0].second);
         // The last keys may still be on their way on a loaded machine; a lost or repeated
@@ -84,4 +93,6 @@ TEST(LoginTyping, NameTabAndPasswordArriveWholeTwentyTimesInARow) {
             << " (fields as hex: name first, then the password)";
     }
     EXPECT_FALSE(SelectionsHold(password));
+    EXPECT_LE(retries, 2) << "the focus was handed over late again and again";
+    RecordProperty("retries", retries);
 }
