@@ -90,6 +90,7 @@ public:
     ~TX11Desktop() override {
         EndTyping();
         if (FKeymap) XFree(FKeymap);
+        if (FClock) XDestroyWindow(D, FClock);
         XSetErrorHandler(FOldHandler);
         XCloseDisplay(D);
     }
@@ -141,7 +142,9 @@ public:
             e.xclient.message_type = AtomOf("_NET_ACTIVE_WINDOW");
             e.xclient.format = 32;
             e.xclient.data.l[0] = 2; // a pager: the user asked for it
-            e.xclient.data.l[1] = CurrentTime;
+            // A real time: a manager that hands the focus on with the request's time would
+            // otherwise lose against a focus change the server saw more recently.
+            e.xclient.data.l[1] = static_cast<long>(ServerTime());
             XSendEvent(D, Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         } else {
             XRaiseWindow(D, window);
@@ -279,6 +282,26 @@ private:
         return !self.empty() && self[0] == check[0];
     }
 
+    // The server's current time, read off a property change on a window of our own.
+    Time ServerTime() {
+        if (!FClock) {
+            XSetWindowAttributes a{};
+            a.event_mask = PropertyChangeMask;
+            FClock = XCreateWindow(D, Root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                   CWEventMask, &a);
+        }
+        const ::Atom stamp = AtomOf("_RAVELO_TIME");
+        XChangeProperty(D, FClock, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XEvent e;
+        const auto until = Clock::now() + std::chrono::milliseconds(500);
+        while (Clock::now() < until) {
+            if (XCheckTypedWindowEvent(D, FClock, PropertyNotify, &e) && e.xproperty.atom == stamp)
+                return e.xproperty.time;
+            if (!XPending(D)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return CurrentTime;
+    }
+
     Window Parent(Window w) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int n = 0;
@@ -366,6 +389,7 @@ private:
 
     Display* D;
     Window Root;
+    Window FClock = 0;
     int (*FOldHandler)(Display*, XErrorEvent*) = nullptr;
     std::map<std::string, ::Atom> FAtoms;
     int FMinCode = 8, FMaxCode = 255, FPerCode = 0;

@@ -50,10 +50,6 @@ private:
 TEST(LoginTyping, NameTabAndPasswordArriveWholeTwentyTimesInARow) {
     const bool manager = HasWindowManager();
     RecordProperty("window_manager", manager ? "jwm" : "none");
-    // On a quiet machine jwm stops handing over the focus at the sixth run in a row, every
-    // time; until that is understood the typing is checked here without a window manager
-    // (and with jwm by the browser test, one login at a time).
-    if (manager) GTEST_SKIP() << "twenty logins in a row under jwm: the focus is not handed over";
     MovePointerAway();
 
     TKeyTarget target;
