@@ -14,7 +14,8 @@ namespace ravelo {
 
 namespace {
 void Say(const QString& line) {
-    std::fputs((QStringLiteral("ravelo-test: ") + line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fputs((QStringLiteral("ravelo-test: ") + line + QLatin1Char('\n')).toUtf8().constData(),
+               stdout);
     std::fflush(stdout);
 }
 } // namespace
@@ -61,6 +62,19 @@ void TTestHook::ReportFirstPaint() {
             const QPoint c = w->mapTo(&Form, w->rect().center());
             Say(QStringLiteral("bar-button %1 %2 %3").arg(a->text()).arg(c.x()).arg(c.y()));
         }
+    }
+    // The panel's lists and the answer box: a test clicks into a list once and goes on with
+    // keys, and reads the answer box from the window's picture.
+    for (const char* name : {"SiteList", "BookList", "ListBox1", "Answer"}) {
+        const auto* w = Form.findChild<QWidget*>(QLatin1String(name));
+        if (!w) continue;
+        const QPoint p = w->mapTo(&Form, QPoint(0, 0));
+        Say(QStringLiteral("place %1 %2 %3 %4 %5")
+                .arg(QLatin1String(name))
+                .arg(p.x())
+                .arg(p.y())
+                .arg(w->width())
+                .arg(w->height()));
     }
     const QRect f = Form.frameGeometry();
     Say(QStringLiteral("frame %1 %2 %3 %4").arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()));

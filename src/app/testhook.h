@@ -9,8 +9,9 @@ class TMainForm;
 
 // For end-to-end tests and start-up measurements only: when RAVELO_TEST_HOOK names a folder,
 // the program reports on standard output ("ravelo-test: ..." lines) when its window was first
-// painted and where its buttons are, and writes the board (board.txt) and a picture of the
-// window (window.png) into that folder after every analysis run and when the window closes.
+// painted and where its buttons, lists and answer box are, and writes the board (board.txt)
+// and a picture of the window (window.png) into that folder after every analysis run and when
+// the window closes.
 // Without the variable nothing of this exists.
 class TTestHook : public QObject {
     Q_OBJECT

@@ -3,13 +3,13 @@
 // at the next start the site, its book and the quiz are back, and the password is in the
 // keyring only. The dialogs are the real modal ones, typed into with key presses.
 #include "board/nummatrix.h"
+#include "e2eprogram.h"
 #include "files/datalist.h"
 #include "files/initparam.h"
 #include "files/nodelist.h"
 #include "files/quizlist.h"
 #include "mainform.h"
 #include "numgrid.h"
-#include "numgridgeometry.h"
 #include "valuespin.h"
 
 #include <QAction>
@@ -32,23 +32,6 @@
 
 namespace ravelo {
 namespace {
-
-// A puzzle of the corpus as the keys that type it: the cursor walks box by box, "0" skips an
-// open cell.
-QString PuzzleKeys(const QString& file) {
-    QFile f(QStringLiteral(RAVELO_TEST_DATA_DIR "/puzzles/") + file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QString puzzle = QString::fromLatin1(f.readLine().trimmed());
-    if (puzzle.size() != 81) return {};
-    QString keys;
-    TGridPos p{0, 0};
-    for (int i = 0; i < 81; ++i) {
-        const QChar c = puzzle[p.Row * 9 + p.Col];
-        keys += c == QLatin1Char('.') ? QChar(u'0') : c;
-        p = NextCursor(p);
-    }
-    return keys;
-}
 
 bool WaitUntil(const std::function<bool()>& done, int ms) {
     const QDeadlineTimer deadline(ms);
@@ -233,7 +216,7 @@ TEST_F(QuizBooksE2E, ASiteBookAndQuizSurviveARestartAndThePasswordStaysInTheKeyr
 
     auto* grid = Child<TNumGrid>("NumGrid");
     grid->setFocus();
-    const QString keys = PuzzleKeys(QStringLiteral("easy.txt"));
+    const QString keys = KeysInCursorOrder(CorpusLine(QStringLiteral("easy.txt"), 0));
     ASSERT_FALSE(keys.isEmpty());
     QTest::keyClicks(grid, keys);
     Child<TValueSpin>("QNum")->SetValue(12);
