@@ -1,10 +1,14 @@
 #include "dialogrecorder.h"
+#include "files/memorysecretstore.h"
 #include "mainform_fixture.h"
 #include "solvetimer.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QTimer>
 
 namespace ravelo {
@@ -82,6 +86,41 @@ TEST_F(MainFormTimerTest, ThePastedPuzzleStartsItAndTheAnalysisRunMarksItAssiste
     EXPECT_EQ(Time().State(), TState::Finished);
     EXPECT_EQ(Timer()->text(), QStringLiteral("補 12:34"));
     EXPECT_EQ(Timer()->toolTip(), QStringLiteral("12:34 (補助あり)"));
+}
+
+TEST_F(MainFormTimerTest, ChoosingAQuizStartsItFromZero) {
+    // A catalogue with one site and one book of quizzes, there before the window starts.
+    Form.reset();
+    ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
+    QFile catalogue(Paths.CatalogueFile);
+    ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+    catalogue.write("N00000100,0,Puzzles,,,,\r\nD:256,0,Weekly,Puzzles-Weekly.npm\r\n");
+    catalogue.close();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RAVELO_TEST_DATA_DIR "/books/sample.npm"),
+                            Paths.QuizFolder + QStringLiteral("Puzzles-Weekly.npm")));
+    Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
+    Timer()->SetClock([this] { return Now; });
+
+    auto* sites = Child<QComboBox>("SiteList");
+    sites->setCurrentIndex(sites->findText(QStringLiteral("Puzzles")));
+    auto* books = Child<QListWidget>("BookList");
+    ASSERT_EQ(books->count(), 1);
+    QTest::mouseClick(books->viewport(), Qt::LeftButton, {},
+                      books->visualItemRect(books->item(0)).center());
+    // The time of a puzzle typed before, with help asked for.
+    Type("5");
+    TDialogRecorder messages;
+    Trigger("HintAction");
+    ASSERT_TRUE(Time().Assisted());
+    Now += 10'000;
+    auto* quizzes = Child<QListWidget>("ListBox1");
+    ASSERT_GT(quizzes->count(), 0);
+    QTest::mouseClick(quizzes->viewport(), Qt::LeftButton, {},
+                      quizzes->visualItemRect(quizzes->item(0)).center());
+    ASSERT_FALSE(Form->Solved());
+    EXPECT_EQ(Time().State(), TState::Running);
+    EXPECT_EQ(Time().ElapsedMs(), 0);
+    EXPECT_FALSE(Time().Assisted());
 }
 
 TEST_F(MainFormTimerTest, EveryKindOfHelpMarksItAssisted) {
