@@ -14,6 +14,7 @@
 #include "relaybars.h"
 #include "selectgrid.h"
 #include "solvercommands.h"
+#include "solvetimer.h"
 #include "toolbars.h"
 
 #include <QAction>
@@ -158,11 +159,15 @@ void TMainForm::BuildParts() {
     panel.CrossCheck = FCrossCheck;
     panel.Grid = FNumGrid;
     panel.Check = [this] { CheckBtnClick(); };
-    panel.ClearAnswer = [this] { FRelay->QuizSelected(); };
+    panel.ClearAnswer = [this] {
+        FRelay->QuizSelected();
+        SolveTimerPuzzleStarted();
+    };
     FPanel = std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, panel);
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addActions(FSolver->Actions());
+    BuildSolveTimer();
 }
 
 // --- number grid --------------------------------------------------------------------------
@@ -177,7 +182,10 @@ void TMainForm::NumGridKeyPress(QChar key) {
             return;
         }
         FBoard->EnterDigit(row, col, std::string(1, char(k)));
+        FSolveTimer->DigitTyped();
+        FTypingDigit = true;
         RefreshWindow();
+        FTypingDigit = false;
     }
     if (k == u' ' || (k >= u'0' && k <= u'9')) {
         AdvanceCursor();
@@ -222,6 +230,7 @@ void TMainForm::RefreshWindow() {
     FRelay->RefreshRelayCommands();
     FCellPainter->SetHighlightMask(0);
     FNumGrid->update();
+    SolveTimerBoardRefreshed();
 }
 
 void TMainForm::ShowFixedCells() {

@@ -26,6 +26,7 @@ class TRelayBars;
 class TSecretStore;
 class TSelectGrid;
 class TSolverCommands;
+class TSolveTimerLabel;
 
 // The main window: the board commands on the upper tool bar, the digit selector row, the
 // number grid, and the parts that the quiz books, relay names and sites add. Owns the board
@@ -63,6 +64,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildFrame();
@@ -92,6 +94,15 @@ private:
     void SetRunningCommands(bool running);
     void FinishRun();
 
+    // The solving timer (mainform_timer.cpp).
+    void BuildSolveTimer();
+    // A new puzzle on the board: the time starts from zero, unless it came solved.
+    void SolveTimerPuzzleStarted();
+    // After the board was refreshed: a solved board stops the time.
+    void SolveTimerBoardRefreshed();
+    // After a board command of the program's: if it fixed cells for the user, that was help.
+    void SolveTimerCellsFixed(int fixedBefore);
+
     // The analysis run's view.
     void OnRunStarted() override;
     void OnDigitTried(int row, int col, int digit) override;
@@ -109,6 +120,8 @@ private:
     bool FCloseAfterRun = false;
     bool FSolved = false;
     bool FKeptOpenOnce = false;
+    // Set while the window refreshes after a digit the user typed: only that solves by hand.
+    bool FTypingDigit = false;
 
     // The window's parts share the board: declared after it, they are freed first.
     std::unique_ptr<TRelayBars> FRelay;
@@ -132,6 +145,8 @@ private:
     QAction* FResetBtn = nullptr;
     QAction* FClearBtn = nullptr;
     QAction* FVersionBtn = nullptr;
+    TSolveTimerLabel* FSolveTimer = nullptr;
+    QAction* FShowTimerAction = nullptr;
 };
 
 } // namespace ravelo

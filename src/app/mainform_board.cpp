@@ -6,6 +6,7 @@
 #include "quizbookpanel.h"
 #include "selectgrid.h"
 #include "solvercommands.h"
+#include "solvetimer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +33,7 @@ void TMainForm::StopBtnClick() {
 void TMainForm::RunBtnClick() {
     if (FRun.IsRunning()) return;
     SetRunningCommands(true);
+    FSolveTimer->MarkAssisted();
     // The finishing steps run however the run ends, an error included.
     struct TFinish {
         TMainForm* Form;
@@ -72,7 +74,9 @@ void TMainForm::OnDigitPassEnded(int) {
 }
 
 void TMainForm::CheckBtnClick() {
+    const int fixedBefore = FBoard->FixedCount();
     Check(*FBoard);
+    SolveTimerCellsFixed(fixedBefore);
     RefreshWindow();
 }
 
@@ -84,6 +88,7 @@ void TMainForm::UndoBtnClick() {
 
 void TMainForm::ResetBtnClick() {
     FBoard->Reset();
+    FSolveTimer->Reset();
     RefreshWindow();
 }
 
@@ -93,6 +98,7 @@ void TMainForm::ClearBtnClick() {
     FNumGrid->SetCol(0);
     FNumGrid->SetRow(0);
     FCrossCheck->setChecked(false);
+    FSolveTimer->Reset();
     RefreshWindow();
 }
 
@@ -105,8 +111,10 @@ void TMainForm::CrossCheckClick() {
 }
 
 void TMainForm::DigitSelectorClick() {
+    const int fixedBefore = FBoard->FixedCount();
     const uint16_t picked =
         PickDigit(*FBoard, static_cast<uint16_t>(FDigitSelector->SelectedMask()));
+    SolveTimerCellsFixed(fixedBefore);
     RefreshWindow();
     FCellPainter->SetHighlightMask(picked);
     FNumGrid->update();

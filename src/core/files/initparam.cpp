@@ -52,6 +52,7 @@ void TInitParam::ReadFrom(const TInitFile& file) {
     file.ReadFont("NUMFONT", NumFont, DefaultNumFontValue);
     file.ReadFont("FIXEFONT", FixeFont, "");
     file.ReadWindowInfo("WINDOWINFO", WindowState, WindowRect);
+    ShowSolveTimer = file.ReadInteger("SOLVETIMER", 1) != 0;
 }
 
 bool TInitParam::Save(std::string* error) {
@@ -70,6 +71,7 @@ void TInitParam::WriteTo(TInitFile& file) const {
     file.WriteFont("FIXEFONT", FixeFont);
     file.WriteString("LOGDIR", LogDir);
     file.WriteInteger("LASTQNUM", LastQNum);
+    file.WriteString("SOLVETIMER", ShowSolveTimer ? "" : "0");
     file.Sort();
 }
 

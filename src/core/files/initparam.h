@@ -82,6 +82,9 @@ public:
     int32_t LastQNum = 0;
     TFontSpec NumFont;
     TFontSpec FixeFont;
+    // The solving timer's display. Only a hidden timer is written ("SOLVETIMER=0"), so a file
+    // of a user who never hid it stays as it was.
+    bool ShowSolveTimer = true;
 };
 
 } // namespace ravelo

@@ -58,6 +58,33 @@ TEST_F(InitParam, LoadsHandWrittenLinesAndKeepsUnknownOnes) {
               ReadFile(path));
 }
 
+TEST_F(InitParam, AHiddenSolveTimerIsTheOnlyStateWritten) {
+    const std::string path = Dir.File("ravelo.ini");
+    WriteFile(path, "LASTQNUM=2\r\n");
+    {
+        TInitParam p;
+        p.Load(path);
+        EXPECT_TRUE(p.ShowSolveTimer) << "a file from before the timer shows it";
+        p.ShowSolveTimer = false;
+    }
+    EXPECT_NE(ReadFile(path).find("SOLVETIMER=0\r\n"), std::string::npos);
+    {
+        TInitParam p;
+        p.Load(path);
+        EXPECT_FALSE(p.ShowSolveTimer);
+        p.ShowSolveTimer = true;
+    }
+    EXPECT_EQ(ReadFile(path).find("SOLVETIMER"), std::string::npos)
+        << "showing it again leaves the file as it was before";
+    for (const char* damaged : {"SOLVETIMER=x\r\n", "SOLVETIMER=\r\n"}) {
+        WriteFile(path, damaged);
+        TInitParam p;
+        p.Load(path);
+        p.FileName.clear();
+        EXPECT_TRUE(p.ShowSolveTimer) << damaged;
+    }
+}
+
 TEST_F(InitParam, DamagedValuesFallBackToDefaults) {
     const std::string path = Dir.File("ravelo.ini");
     WriteFile(path, "LASTQNUM=1x\nWINDOWINFO=5,1,2,3,4\nNUMFONT=Arial,128\n\xFF\xFE\x81"s);
