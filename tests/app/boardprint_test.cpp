@@ -298,3 +298,21 @@ TEST_F(BoardPrintTest, TheBookCommandsWantQuizzesAndEveryCommandWaitsForTheRun) 
 
 } // namespace
 } // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// Not a check: writes the page the README shows (run with --gtest_also_run_disabled_tests
+// and RAVELO_PAGE_PDF naming the file, then pdftoppm it into docs/).
+TEST_F(BoardPrintTest, DISABLED_WriteTheReadmePage) {
+    const QString out = qEnvironmentVariable("RAVELO_PAGE_PDF");
+    if (out.isEmpty()) GTEST_SKIP() << "RAVELO_PAGE_PDF names no file";
+    LoadPuzzle(CorpusLine("hard.txt", 0));
+    Click(RunBtn());
+    SavePath = out;
+    Action("SaveBoardPdfAction")->trigger();
+    EXPECT_TRUE(Messages.Messages.empty());
+}
+
+} // namespace
+} // namespace ravelo
