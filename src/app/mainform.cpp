@@ -8,6 +8,7 @@
 #include "fontbridge.h"
 #include "libsecretstore.h"
 #include "numgrid.h"
+#include "printcommands.h"
 #include "programfonts.h"
 #include "programicon.h"
 #include "quizbookpanel.h"
@@ -167,6 +168,8 @@ void TMainForm::BuildParts() {
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addActions(FSolver->Actions());
+    FPrint = std::make_unique<TPrintCommands>(*this, *FBoard, *FNumGrid, *FRelay);
+    FRelay->GridMenu()->addMenu(FPrint->Menu());
     BuildSolveTimer();
 }
 

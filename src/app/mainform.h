@@ -21,6 +21,7 @@ class TDataList;
 class TInitParam;
 class TNumMatrix;
 class TNumGrid;
+class TPrintCommands;
 class TQuizBookPanel;
 class TRelayBars;
 class TSecretStore;
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<TBoardCellPainter> FCellPainter;
     std::unique_ptr<TQuizBookPanel> FPanel;
     std::unique_ptr<TSolverCommands> FSolver;
+    std::unique_ptr<TPrintCommands> FPrint;
 
     TNumGrid* FNumGrid = nullptr;
     TSelectGrid* FDigitSelector = nullptr;

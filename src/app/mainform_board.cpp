@@ -3,6 +3,7 @@
 #include "boardcellpainter.h"
 #include "mainform.h"
 #include "numgrid.h"
+#include "printcommands.h"
 #include "quizbookpanel.h"
 #include "selectgrid.h"
 #include "solvercommands.h"
@@ -24,6 +25,7 @@ void TMainForm::SetRunningCommands(bool running) {
     FExitBtn->setEnabled(!running);
     FPanel->SetRunning(running);
     FSolver->SetEnabled(!running);
+    FPrint->SetEnabled(!running);
 }
 
 void TMainForm::StopBtnClick() {
