@@ -134,10 +134,11 @@ TEST_F(SolverCommandsTest, NewPuzzleOfEachRatingReplacesTheBoardInOneUndoStep) {
     EXPECT_EQ(newPuzzle->text(), QStringLiteral("新規問題"));
     EXPECT_EQ(newPuzzle->menu()->actions().size(), 3);
     for (const bool cross : {false, true}) {
-        if (cross) QTest::mouseClick(CrossCheck(), Qt::LeftButton);
-        ASSERT_EQ(Board().Cross, cross);
         for (const int rating : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(rating) + (cross ? " cross" : ""));
+            // Clearing the board turns the cross rule off.
+            if (CrossCheck()->isChecked() != cross) QTest::mouseClick(CrossCheck(), Qt::LeftButton);
+            ASSERT_EQ(Board().Cross, cross);
             Type("5");
             const auto before = Board().Cells();
             const std::string name = "NewPuzzle" + std::to_string(rating) + "Action";
@@ -167,7 +168,7 @@ TEST_F(SolverCommandsTest, NewPuzzleOfEachRatingReplacesTheBoardInOneUndoStep) {
     }
     // The command itself makes a puzzle of the rating chosen last.
     newPuzzle->trigger();
-    EXPECT_EQ(RatePuzzle(Givens(Board()), true).Rating, TRating::BySearch);
+    EXPECT_EQ(RatePuzzle(Givens(Board()), Board().Cross).Rating, TRating::BySearch);
 }
 
 TEST_F(SolverCommandsTest, RatingTellsTheRatingOfTheGivensOrWhyThereIsNone) {
