@@ -1,7 +1,12 @@
 #pragma once
+#include "board/generator.h"
+
 #include <QObject>
 
+#include <memory>
+
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace ravelo {
@@ -12,13 +17,15 @@ class TNumMatrix;
 
 // The commands that go beyond the step-wise analysis, on the number grid's context menu and
 // keys: the puzzle to and from the clipboard as one line (Ctrl+C, Ctrl+Shift+C for the givens
-// only, Ctrl+V), the number of solutions, the solution, and a one-step hint. Each change of the
-// board is one step for Undo. Owned by the window (and its child, so that its commands are
+// only, Ctrl+V), the number of solutions, the solution, a one-step hint, a new puzzle of a
+// chosen rating (a submenu) and the rating of the board's givens. Each change of the board is
+// one step for Undo. Owned by the window (and its child, so that its commands are
 // found among the window's objects); shares its board and grid.
 class TSolverCommands : public QObject {
     Q_OBJECT
 public:
     TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid);
+    ~TSolverCommands() override;
 
     // The commands, for the grid's context menu (their keys work on the grid anyway).
     const QList<QAction*>& Actions() const { return Commands; }
@@ -31,6 +38,13 @@ public:
     void CountSolutionsExecute();
     void ShowSolutionExecute();
     void HintExecute();
+    // Replaces the board by a new puzzle of the rating under the board's cross flag, as its
+    // given digits.
+    void NewPuzzleExecute(TRating rating);
+    // The command itself (its key, or a click where the submenu does not open): the rating
+    // chosen last, 1 at first.
+    void NewPuzzleClick();
+    void RatingExecute();
 
 private:
     QAction* AddCommand(const char* name, const QString& caption, const QKeySequence& keys,
@@ -41,6 +55,10 @@ private:
     TNumMatrix& Board;
     TNumGrid& Grid;
     QList<QAction*> Commands;
+    // The ratings' submenu of "新規問題"; its actions are children of this object.
+    std::unique_ptr<QMenu> NewPuzzleMenu;
+    TPuzzleGenerator Generator;
+    TRating LastRating = TRating::ByCheck;
 };
 
 } // namespace ravelo

@@ -1,3 +1,4 @@
+#include "board/generator.h"
 #include "board/puzzletext.h"
 #include "dialogrecorder.h"
 #include "mainform_fixture.h"
@@ -5,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QTimer>
 
 namespace ravelo {
 namespace {
@@ -115,6 +118,103 @@ TEST_F(SolverCommandsTest, CountSolutionAndHintEachOneUndoStep) {
     ASSERT_EQ(Messages.Messages.size(), 3u);
     EXPECT_EQ(Messages.Messages[0].second, QStringLiteral("この問題には解が複数あります。"));
     EXPECT_EQ(Board().FixedCount(), 0);
+}
+
+// The board's given digits, 0 for every other cell.
+std::array<uint8_t, 81> Givens(const TNumMatrix& board) {
+    std::array<uint8_t, 81> digits{};
+    const std::string line = BoardLine(board, true);
+    for (size_t i = 0; i < 81; ++i) digits[i] = line[i] == '.' ? 0 : uint8_t(line[i] - '0');
+    return digits;
+}
+
+TEST_F(SolverCommandsTest, NewPuzzleOfEachRatingReplacesTheBoardInOneUndoStep) {
+    QAction* newPuzzle = Child<QAction>("NewPuzzleAction");
+    ASSERT_NE(newPuzzle->menu(), nullptr) << "the ratings are a submenu";
+    EXPECT_EQ(newPuzzle->text(), QStringLiteral("新規問題"));
+    EXPECT_EQ(newPuzzle->menu()->actions().size(), 3);
+    for (const bool cross : {false, true}) {
+        for (const int rating : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(rating) + (cross ? " cross" : ""));
+            // Clearing the board turns the cross rule off.
+            if (CrossCheck()->isChecked() != cross) QTest::mouseClick(CrossCheck(), Qt::LeftButton);
+            ASSERT_EQ(Board().Cross, cross);
+            Type("5");
+            const auto before = Board().Cells();
+            const std::string name = "NewPuzzle" + std::to_string(rating) + "Action";
+            Child<QAction>(name.c_str())->trigger();
+            ASSERT_TRUE(Messages.Messages.empty());
+            const TPuzzleRating rated = RatePuzzle(Givens(Board()), cross);
+            EXPECT_EQ(rated.Solutions, TSolutionCount::One);
+            EXPECT_EQ(int(rated.Rating), rating);
+            EXPECT_EQ(BoardLine(Board(), true), BoardLine(Board(), false))
+                << "every fixed digit is a given";
+            EXPECT_EQ(Board().Cross, cross);
+            const size_t given = BoardLine(Board(), true).find_first_not_of('.');
+            EXPECT_FALSE(Grid().Cell(int(given % 9), int(given / 9)).isEmpty())
+                << "the grid shows the new puzzle";
+
+            Child<QAction>("RatingAction")->trigger();
+            ASSERT_EQ(Messages.Messages.size(), 1u);
+            EXPECT_TRUE(
+                Messages.Messages[0].second.startsWith(QStringLiteral("難易度 %1").arg(rating)))
+                << Messages.Messages[0].second.toStdString();
+            Messages.Messages.clear();
+
+            Click(UndoBtn());
+            EXPECT_EQ(Board().Cells(), before) << "Undo brings back the board before it";
+            ClearBtn()->trigger();
+        }
+    }
+    // The command itself makes a puzzle of the rating chosen last.
+    newPuzzle->trigger();
+    EXPECT_EQ(RatePuzzle(Givens(Board()), Board().Cross).Rating, TRating::BySearch);
+}
+
+TEST_F(SolverCommandsTest, RatingTellsTheRatingOfTheGivensOrWhyThereIsNone) {
+    const std::pair<const char*, QString> cases[] = {
+        {"easy.txt", QStringLiteral("難易度 1（易しい）：検査を繰り返すだけで解けます。")},
+        {"expert.txt", QStringLiteral("難易度 3（難しい）：解析では解けず、推測が要ります。")},
+    };
+    for (const auto& [file, text] : cases) {
+        LoadPuzzle(CorpusLine(file, 0));
+        Click(RunBtn()); // what the user deduced since does not change the rating
+        Child<QAction>("RatingAction")->trigger();
+        ASSERT_EQ(Messages.Messages.size(), 1u) << file;
+        EXPECT_EQ(Messages.Messages[0].second, text);
+        Messages.Messages.clear();
+        ClearBtn()->trigger();
+    }
+    Child<QAction>("RatingAction")->trigger();
+    // A clash that typing would refuse, as a damaged book could hold it.
+    Board().SetCell(0, DigitBit(5) | kGivenOrigin);
+    Board().SetCell(1, DigitBit(5) | kGivenOrigin);
+    Child<QAction>("RatingAction")->trigger();
+    ASSERT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Messages.Messages[0].second,
+              QStringLiteral("この問題には解が複数あるので、難易度を決められません。"));
+    EXPECT_EQ(Messages.Messages[1].second,
+              QStringLiteral("この問題に解はないので、難易度を決められません。"));
+}
+
+TEST_F(SolverCommandsTest, NewPuzzleWaitsForNoRun) {
+    const std::string line = CorpusLine("hard.txt", 1);
+    LoadPuzzle(line);
+    bool triedDuringRun = false, offDuringRun = false;
+    // The run lets the queued command through after its first digit pass.
+    QTimer::singleShot(0, Form.get(), [&] {
+        triedDuringRun = Form->RunActive();
+        QAction* make = Child<QAction>("NewPuzzle1Action");
+        offDuringRun = !make->isEnabled() && !Child<QAction>("NewPuzzleAction")->isEnabled();
+        make->trigger();
+        Child<QAction>("NewPuzzleAction")->trigger();
+    });
+    Click(RunBtn());
+    ASSERT_TRUE(triedDuringRun);
+    EXPECT_TRUE(offDuringRun);
+    EXPECT_EQ(BoardLine(Board(), true), line) << "the run's board was not replaced";
+    EXPECT_EQ(ResultLine(Board()), CorpusLine("expected/hard.run.txt", 1));
+    EXPECT_TRUE(Child<QAction>("NewPuzzle1Action")->isEnabled());
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // ravelo-analyse: runs the board commands over puzzles given one per line and prints the final
 // boards, or counts each puzzle's solutions, for batch checks and comparisons.
 #include "board/analysis.h"
+#include "board/generator.h"
 #include "board/puzzleline.h"
 #include "board/solver.h"
 #include "bookmode.h"
 #include "puzzlefiles.h"
 
+#include <chrono>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ const char* const kHelp =
        ravelo-analyse --count [--cross] [FILE...]
        ravelo-analyse [--check] --book BOOK [--book BOOK...]
        ravelo-analyse [--cross] --to-book BOOK [FILE...]
+       ravelo-analyse --generate N [--cross] [--rating R] [--seed S]
+       ravelo-analyse --rate [--cross] [FILE...]
 
 Runs the step-wise analysis (or, with --check, one Check; with --count, an exact
 count of the solutions) over every puzzle of the FILEs, or of standard input when
@@ -51,6 +56,22 @@ Counting solutions:
             givens that clash with each other give 0. With --cross both main
             diagonals must hold 1-9 as well.
 
+New puzzles and ratings:
+  --generate N  make N new puzzles, each with exactly one solution (proved by
+                the exact solver) and no given that could go without breaking
+                that or raising its rating; print one line per puzzle: the
+                puzzle in the input form ('.' for an open cell), a blank and
+                its rating. With --cross the puzzles are cross puzzles.
+  --rating R    the rating of the new puzzles, 1, 2 or 3 (default 1):
+                  1  repeated Check solves it (singles and the unit analysis)
+                  2  Check does not, the analysis run does
+                  3  the analysis run does not; it needs guessing
+  --seed S      start the random source at S (0-4294967295), so that the same
+                S gives the same puzzles; by default it starts from the clock
+  --rate        rate every puzzle of the FILEs instead: one line per puzzle,
+                its rating 1, 2 or 3, or "none" or "several" when it has no or
+                more than one solution
+
 Quiz books (the program's .npm files):
   --book BOOK     read BOOK as the program does and analyse each of its quizzes
                   in key order, as the program loads it; each output line is led
@@ -68,22 +89,89 @@ Quiz books (the program's .npm files):
 A malformed line is reported on standard error with its file and line number and
 is skipped; the other lines are still processed.
 
-Exit status: 0 all lines were read, 1 some line or quiz was malformed, 2 a FILE or
-BOOK could not be read or written, a BOOK would pass quiz 999, or the options were
-wrong.
+Exit status: 0 all lines were read, 1 some line or quiz was malformed or no new
+puzzle of the rating was found, 2 a FILE or BOOK could not be read or written, a
+BOOK would pass quiz 999, or the options were wrong.
 )";
-
-struct TOptions {
-    bool Check = false;
-    bool Count = false;
-    bool Cross = false;
-};
 
 void Flush(std::string& out) {
     if (out.size() > (1 << 16)) {
         std::cout << out;
         out.clear();
     }
+}
+
+struct TOptions {
+    bool Check = false;
+    bool Count = false;
+    bool Cross = false;
+    bool Rate = false;
+    long Generate = -1; // -1 without --generate
+    TRating Rating = TRating::ByCheck;
+    bool RatingGiven = false;
+    std::optional<uint32_t> Seed;
+};
+
+// A whole decimal number from low to high, or nothing.
+std::optional<unsigned long> Number(const std::string& text, unsigned long low,
+                                    unsigned long high) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos)
+        return std::nullopt;
+    const unsigned long value = std::stoul(text);
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+int Usage(const std::string& problem) {
+    std::cerr << "ravelo-analyse: " << problem << "\nTry 'ravelo-analyse --help'.\n";
+    return 2;
+}
+
+void RatePuzzleLine(const TPuzzleLine& puzzle, bool cross, std::string& out) {
+    const TPuzzleRating rated = RatePuzzle(puzzle.Digits, cross);
+    switch (rated.Solutions) {
+    case TSolutionCount::None:
+        out += "none";
+        break;
+    case TSolutionCount::Several:
+        out += "several";
+        break;
+    case TSolutionCount::One:
+        out += static_cast<char>('0' + static_cast<int>(rated.Rating));
+        break;
+    }
+    out += '\n';
+    Flush(out);
+}
+
+int GeneratePuzzles(const TOptions& options) {
+    const uint32_t seed =
+        options.Seed
+            ? *options.Seed
+            : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    TPuzzleGenerator generator(seed);
+    std::string out;
+    for (long n = 0; n < options.Generate; ++n) {
+        const auto made = generator.Generate(options.Cross, options.Rating);
+        if (!made) {
+            std::cout << out << std::flush;
+            std::cerr << "ravelo-analyse: no puzzle of rating " << static_cast<int>(options.Rating)
+                      << " turned up in " << TPuzzleGenerator::kDefaultAttempts << " grids; " << n
+                      << " of " << options.Generate << " made\n";
+            return 1;
+        }
+        for (const uint8_t d : made->Digits) out += d ? static_cast<char>('0' + d) : '.';
+        out += ' ';
+        out += static_cast<char>('0' + static_cast<int>(made->Rating));
+        out += '\n';
+        Flush(out);
+    }
+    std::cout << out << std::flush;
+    if (!std::cout) {
+        std::cerr << "ravelo-analyse: cannot write the results\n";
+        return 2;
+    }
+    return 0;
 }
 
 // Adds the puzzle's solution count (capped at 2) and, for exactly one, the solution.
@@ -143,7 +231,28 @@ int main(int argc, char** argv) {
             options.Count = true;
         else if (arg == "--cross")
             options.Cross = true;
-        else if (arg == "--help" || arg == "-h") {
+        else if (arg == "--rate")
+            options.Rate = true;
+        else if (arg == "--generate" || arg == "--rating" || arg == "--seed") {
+            if (i + 1 >= argc) return Usage(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--generate") {
+                const auto n = Number(value, 1, 1000000);
+                if (!n)
+                    return Usage("--generate takes a count from 1 to 1000000, not '" + value + "'");
+                options.Generate = static_cast<long>(*n);
+            } else if (arg == "--rating") {
+                const auto r = Number(value, 1, 3);
+                if (!r) return Usage("--rating takes 1, 2 or 3, not '" + value + "'");
+                options.Rating = static_cast<TRating>(*r);
+                options.RatingGiven = true;
+            } else {
+                const auto seed = Number(value, 0, 4294967295UL);
+                if (!seed)
+                    return Usage("--seed takes a number from 0 to 4294967295, not '" + value + "'");
+                options.Seed = static_cast<uint32_t>(*seed);
+            }
+        } else if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
             return 0;
         } else {
@@ -160,6 +269,15 @@ int main(int argc, char** argv) {
         std::cerr << "ravelo-analyse: --count cannot be used with --check, --book or --to-book\n";
         return 2;
     }
+    if (options.Generate >= 0 && (options.Check || options.Count || options.Rate ||
+                                  !books.empty() || !toBook.empty() || !files.empty()))
+        return Usage(
+            "--generate takes no FILEs and no --check, --count, --rate, --book or --to-book");
+    if (options.Generate < 0 && (options.RatingGiven || options.Seed))
+        return Usage("--rating and --seed go with --generate");
+    if (options.Rate && (options.Check || options.Count || !books.empty() || !toBook.empty()))
+        return Usage("--rate cannot be used with --check, --count, --book or --to-book");
+    if (options.Generate >= 0) return GeneratePuzzles(options);
     if (!books.empty() && !files.empty()) {
         std::cerr << "ravelo-analyse: --book takes no puzzle FILEs\n";
         return 2;
@@ -178,6 +296,8 @@ int main(int argc, char** argv) {
             [&](const TPuzzleLine& puzzle) {
                 if (options.Count)
                     CountPuzzle(puzzle, options.Cross, out);
+                else if (options.Rate)
+                    RatePuzzleLine(puzzle, options.Cross, out);
                 else
                     AnalysePuzzle(puzzle, options, run, out);
             },
