@@ -1,15 +1,12 @@
 // The main window's solving timer: where it sits, what starts, helps and stops it.
 #include "board/nummatrix.h"
-#include "board/puzzletext.h"
 #include "files/initparam.h"
 #include "mainform.h"
 #include "solvercommands.h"
 #include "solvetimer.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <array>
@@ -48,20 +45,10 @@ void TMainForm::BuildSolveTimer() {
         });
     }
 
-    for (QAction* command : FSolver->Actions()) {
-        const QString name = command->objectName();
-        if (name == QLatin1String("ShowSolutionAction") || name == QLatin1String("HintAction"))
-            connect(command, &QAction::triggered, this, [this] { FSolveTimer->MarkAssisted(); });
-        if (name == QLatin1String("PastePuzzleAction"))
-            connect(command, &QAction::triggered, this, [this] {
-                // The command has run: the clipboard reads as a puzzle exactly when it took.
-                std::array<uint8_t, 81> digits{};
-                std::string error;
-                if (ReadPuzzleText(QGuiApplication::clipboard()->text().toStdString(),
-                                   FBoard->Cross, digits, error))
-                    SolveTimerPuzzleStarted();
-            });
-    }
+    connect(FSolver.get(), &TSolverCommands::HelpGiven, this,
+            [this] { FSolveTimer->MarkAssisted(); });
+    connect(FSolver.get(), &TSolverCommands::PuzzleEntered, this,
+            &TMainForm::SolveTimerPuzzleStarted);
 }
 
 void TMainForm::SolveTimerPuzzleStarted() {

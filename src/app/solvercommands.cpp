@@ -100,6 +100,7 @@ void TSolverCommands::PastePuzzleExecute() {
     Grid.SetCol(0);
     Grid.SetRow(0);
     Host.RefreshWindow();
+    emit PuzzleEntered();
 }
 
 void TSolverCommands::CountSolutionsExecute() {
@@ -129,6 +130,7 @@ void TSolverCommands::ShowSolutionExecute() {
     }
     FillSolution(Board, result.Solution);
     Host.RefreshWindow();
+    emit HelpGiven();
 }
 
 void TSolverCommands::HintExecute() {
@@ -142,11 +144,8 @@ void TSolverCommands::HintExecute() {
     Grid.SetCol(step.Col);
     Grid.SetRow(step.Row);
     Host.RefreshWindow();
+    emit HelpGiven();
 }
-
-} // namespace ravelo
-
-namespace ravelo {
 
 void TSolverCommands::NewPuzzleClick() {
     NewPuzzleExecute(LastRating);
@@ -168,6 +167,7 @@ void TSolverCommands::NewPuzzleExecute(TRating rating) {
     Grid.SetCol(0);
     Grid.SetRow(0);
     Host.RefreshWindow();
+    emit PuzzleEntered();
 }
 
 void TSolverCommands::RatingExecute() {

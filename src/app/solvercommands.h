@@ -46,6 +46,12 @@ public:
     void NewPuzzleClick();
     void RatingExecute();
 
+signals:
+    // A pasted or a new puzzle has replaced the board.
+    void PuzzleEntered();
+    // A hint or the solution has changed the board.
+    void HelpGiven();
+
 private:
     QAction* AddCommand(const char* name, const QString& caption, const QKeySequence& keys,
                         void (TSolverCommands::*handler)());

@@ -88,6 +88,16 @@ TEST_F(MainFormTimerTest, ThePastedPuzzleStartsItAndTheAnalysisRunMarksItAssiste
     EXPECT_EQ(Timer()->toolTip(), QStringLiteral("12:34 (補助あり)"));
 }
 
+TEST_F(MainFormTimerTest, ANewPuzzleStartsItFromZero) {
+    PasteEasyPuzzle();
+    Trigger("HintAction");
+    Now += 5000;
+    Trigger("NewPuzzle1Action");
+    EXPECT_EQ(Time().State(), TState::Running);
+    EXPECT_EQ(Time().ElapsedMs(), 0);
+    EXPECT_FALSE(Time().Assisted());
+}
+
 TEST_F(MainFormTimerTest, ChoosingAQuizStartsItFromZero) {
     // A catalogue with one site and one book of quizzes, there before the window starts.
     Form.reset();
@@ -107,9 +117,8 @@ TEST_F(MainFormTimerTest, ChoosingAQuizStartsItFromZero) {
     ASSERT_EQ(books->count(), 1);
     QTest::mouseClick(books->viewport(), Qt::LeftButton, {},
                       books->visualItemRect(books->item(0)).center());
-    // The time of a puzzle typed before, with help asked for.
-    Type("5");
-    TDialogRecorder messages;
+    // The time of a puzzle pasted before, with help asked for.
+    PasteEasyPuzzle();
     Trigger("HintAction");
     ASSERT_TRUE(Time().Assisted());
     Now += 10'000;
@@ -133,7 +142,9 @@ TEST_F(MainFormTimerTest, EveryKindOfHelpMarksItAssisted) {
     // Help that found nothing to fix on the board is no help.
     Click(ClearBtn());
     Type("5");
-    Click(CheckBtn());
+    TDialogRecorder messages;
+    for (const char* nothing : {"CheckBtn", "HintAction", "ShowSolutionAction"}) Trigger(nothing);
+    EXPECT_EQ(messages.Messages.size(), 2u) << "no hint, no single solution";
     EXPECT_EQ(Time().State(), TState::Running);
     EXPECT_FALSE(Time().Assisted());
 }
