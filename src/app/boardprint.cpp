@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <algorithm>
 #include <exception>
 
@@ -189,6 +190,12 @@ void PaintBoard(QPainter& p, const QRectF& target, const TNumMatrix& board,
     p.save();
     p.setTransform(BoardTransform(target), true);
     grid.render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The window's sunken edge is light at the bottom and right, which white paper swallows:
+    // paper gets a plain dark frame in its place.
+    const int b = GridGeometry::Border;
+    p.setPen(QPen(Qt::black, b, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(b / 2.0, b / 2.0, GridGeometry::Width - b, GridGeometry::Height - b));
     p.restore();
 }
 

@@ -155,8 +155,16 @@ TEST_F(BoardPrintTest, ThePictureIsTheWindowsGrid) {
     TBoardLook look;
     look.DigitFont = Grid().font();
     look.CandidateFont = CandidateFont();
-    QImage window = Grid().grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(BoardImage(Board(), look, 1), window);
+    const QImage window = Grid().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage paper = BoardImage(Board(), look, 1);
+    ASSERT_EQ(paper.size(), window.size());
+    // Inside the frame, the window's picture; the frame itself is dark all round on paper.
+    const int b = GridGeometry::Border;
+    const QRect inside = window.rect().adjusted(b, b, -b, -b);
+    EXPECT_EQ(paper.copy(inside), window.copy(inside));
+    for (const QPoint at : {QPoint(0, 200), QPoint(417, 200), QPoint(200, 0), QPoint(200, 399),
+                            QPoint(1, 1), QPoint(416, 398)})
+        EXPECT_EQ(paper.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
 }
 
 TEST_F(BoardPrintTest, TheBoardAsPngAndPdfShowsEachDigitInTheColourOfItsOrigin) {
