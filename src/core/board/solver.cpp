@@ -161,6 +161,14 @@ private:
         s.Open &= ~bit;
     }
 
+    // Place for a cell whose only candidate is d: no other digit loses it.
+    void PlaceOnly(TState& s, int cell, int d) const {
+        const TBits bit = Bit(cell);
+        s.Changed[d] |= s.Planes[d] & Peers[cell];
+        s.Planes[d] &= ~Peers[cell];
+        s.Open &= ~bit;
+    }
+
     // Places naked and hidden singles, and takes out locked candidates, until nothing changes;
     // false when some open cell has no digit left or some unit has no place left for a digit.
     bool Propagate(TState& s) const {
@@ -181,7 +189,7 @@ private:
                     while (d < 9 && !(s.Planes[d] & Bit(cell))) ++d;
                     // An earlier single of this batch took the cell's last digit.
                     if (d == 9) return false;
-                    Place(s, cell, d);
+                    PlaceOnly(s, cell, d);
                 } while (singles);
                 continue;
             }
