@@ -116,12 +116,14 @@ constexpr TLockTables kLock{};
 // included), and the cells not yet placed. Changed holds, per digit index, the cells that lost
 // the digit since the units were last searched for hidden singles: only their units can have
 // a new one. Locked holds each digit's open places when locked candidates last looked at it,
-// so that an unchanged digit is passed over.
+// so that an unchanged digit is passed over. Settled holds, per digit index, the units where
+// it is placed: they can hold no new single of it.
 struct TState {
     TBits Planes[9];
     TBits Open;
     TBits Changed[9];
     TBits Locked[9];
+    uint32_t Settled[9];
 };
 
 class TSearch {
@@ -135,6 +137,7 @@ public:
         for (TBits& p : s.Planes) p = kMasks.All;
         for (TBits& c : s.Changed) c = kMasks.All;
         for (TBits& c : s.Locked) c = 0;
+        for (uint32_t& u : s.Settled) u = 0;
         s.Open = kMasks.All;
         for (int i = 0; i < 81; ++i) {
             const int digit = digits[static_cast<size_t>(i)];
@@ -159,6 +162,7 @@ private:
         s.Changed[d] |= s.Planes[d] & Peers[cell];
         s.Planes[d] = (s.Planes[d] & ~Peers[cell]) | bit;
         s.Open &= ~bit;
+        s.Settled[d] |= kCellUnits.Of[Cross ? 1 : 0][cell];
     }
 
     // Place for a cell whose only candidate is d: no other digit loses it.
@@ -167,6 +171,7 @@ private:
         s.Changed[d] |= s.Planes[d] & Peers[cell];
         s.Planes[d] &= ~Peers[cell];
         s.Open &= ~bit;
+        s.Settled[d] |= kCellUnits.Of[Cross ? 1 : 0][cell];
     }
 
     // Places naked and hidden singles, and takes out locked candidates, until nothing changes;
@@ -203,7 +208,8 @@ private:
                     if (Count(s.Planes[d]) != 9) return false;
                     continue;
                 }
-                for (uint32_t units = TouchedUnits(changed); units; units &= units - 1) {
+                for (uint32_t units = TouchedUnits(changed) & ~s.Settled[d]; units;
+                     units &= units - 1) {
                     const TBits m = s.Planes[d] & kMasks.Unit[std::countr_zero(units)];
                     if (!m) return false;
                     if (!(m & (m - 1)) && (m & s.Open)) {
