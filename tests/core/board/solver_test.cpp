@@ -2,13 +2,17 @@
 
 #include "board/nummatrix.h"
 #include "boardfixture.h"
+#include "puzzlecorpus.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -231,4 +235,98 @@ TEST(Solver, AgreesWithEveryCorpusSolution) {
     }
     EXPECT_GT(files, 0) << "no puzzle files in " << dir;
     EXPECT_GT(puzzles, 0) << "no puzzles in " << dir;
+}
+
+namespace {
+
+// A plain counter to hold the solver to: the open cell with the fewest digits first, each digit
+// tried by scanning the cell's units, no other reasoning.
+int ReferenceCount(std::array<uint8_t, 81>& d, bool cross, int cap) {
+    auto allowed = [&](int i) {
+        unsigned mask = 0x3FE;
+        const int r = i / 9, c = i % 9, b = r / 3 * 3 * 9 + c / 3 * 3;
+        for (int k = 0; k < 9; ++k) {
+            mask &= ~(1u << d[static_cast<size_t>(r * 9 + k)]);
+            mask &= ~(1u << d[static_cast<size_t>(k * 9 + c)]);
+            mask &= ~(1u << d[static_cast<size_t>(b + k / 3 * 9 + k % 3)]);
+            if (cross && r == c) mask &= ~(1u << d[static_cast<size_t>(k * 10)]);
+            if (cross && r == 8 - c) mask &= ~(1u << d[static_cast<size_t>(k * 9 + 8 - k)]);
+        }
+        return mask;
+    };
+    int best = -1, fewest = 10;
+    unsigned bestMask = 0;
+    for (int i = 0; i < 81; ++i) {
+        if (d[static_cast<size_t>(i)]) continue;
+        const unsigned mask = allowed(i);
+        const int n = std::popcount(mask);
+        if (n < fewest) {
+            fewest = n;
+            best = i;
+            bestMask = mask;
+        }
+    }
+    if (best < 0) return 1;
+    int count = 0;
+    for (int digit = 1; digit <= 9 && count < cap; ++digit) {
+        if (!(bestMask >> digit & 1)) continue;
+        d[static_cast<size_t>(best)] = static_cast<uint8_t>(digit);
+        count += ReferenceCount(d, cross, cap - count);
+        d[static_cast<size_t>(best)] = 0;
+    }
+    return count;
+}
+
+// Two equal givens in a unit: the plain counter starts from a clash-free board.
+bool GivensClash(const std::array<uint8_t, 81>& d, bool cross) {
+    for (int i = 0; i < 81; ++i)
+        for (int j = i + 1; j < 81; ++j) {
+            if (!d[static_cast<size_t>(i)] ||
+                d[static_cast<size_t>(i)] != d[static_cast<size_t>(j)])
+                continue;
+            const int ri = i / 9, ci = i % 9, rj = j / 9, cj = j % 9;
+            if (ri == rj || ci == cj || (ri / 3 == rj / 3 && ci / 3 == cj / 3)) return true;
+            if (cross && ri == ci && rj == cj) return true;
+            if (cross && ri == 8 - ci && rj == 8 - cj) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// The pruning (locked candidates, settled units) must never lose or invent a solution: boards
+// with givens taken away (several solutions) or changed (often none) agree with the plain
+// counter on how many there are, up to the cap.
+TEST(Solver, CountsAgreeWithAPlainSearchOnDamagedPuzzles) {
+    std::mt19937 random(20261216);
+    int several = 0, none = 0;
+    for (const bool cross : {false, true}) {
+        const auto corpus = Corpora()[0].Lines(cross ? "cross.txt" : "hardest.txt");
+        for (const std::string& line : corpus) {
+            std::array<uint8_t, 81> digits = Digits(line);
+            std::vector<int> givens;
+            for (int i = 0; i < 81; ++i)
+                if (digits[static_cast<size_t>(i)]) givens.push_back(i);
+            std::shuffle(givens.begin(), givens.end(), random);
+            if (random() % 2) {
+                for (int k = 0; k < 3; ++k) digits[static_cast<size_t>(givens[k])] = 0;
+            } else {
+                digits[static_cast<size_t>(givens[0])] =
+                    static_cast<uint8_t>(1 + (digits[static_cast<size_t>(givens[0])] % 9));
+            }
+            std::array<uint8_t, 81> work = digits;
+            const int expected = GivensClash(digits, cross) ? 0 : ReferenceCount(work, cross, 3);
+            for (const int cap : {1, 2, 3}) {
+                const TSolveResult r = SolveDigits(digits, cross, cap);
+                EXPECT_EQ(std::min(expected, cap), r.Count) << Text(digits) << " cap " << cap;
+                if (r.Count > 0) {
+                    EXPECT_TRUE(IsSolutionOf(r.Solution, Text(digits), cross));
+                }
+            }
+            several += expected > 1;
+            none += expected == 0;
+        }
+    }
+    EXPECT_GT(several, 10) << "the damage should give puzzles with several solutions";
+    EXPECT_GT(none, 10) << "the damage should give puzzles without a solution";
 }
