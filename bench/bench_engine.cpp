@@ -1,8 +1,8 @@
 // The headless analysis run and Check over every puzzle file of the corpus. Each benchmark
 // iteration handles one puzzle (the file's puzzles taken in turn), reusing one board: clear,
 // type the givens, run; the time per iteration is so the mean per puzzle. "Type" measures the
-// clearing and typing alone. The counter median_us is the median per puzzle (see below). On a
-// busy machine compare the CPU column (processor time of the mean puzzle) with the wall times.
+// clearing and typing alone. The counter median_us is the median per puzzle (see benchcorpus.h). On
+// a busy machine compare the CPU column (processor time of the mean puzzle) with the wall times.
 #include "benchcorpus.h"
 #include "board/analysis.h"
 #include "board/puzzleline.h"
@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,32 +34,6 @@ void Handle(TNumMatrix& board, TAnalysisRun& run, const TPuzzleFile& file, const
     benchmark::DoNotOptimize(board.Cells());
 }
 
-double WallMicros() {
-    return std::chrono::duration<double, std::micro>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Times each puzzle on its own while the file's puzzles are taken in turn (so nothing stays
-// warm from a repeat of the same puzzle), ten rounds over the file; each puzzle's time is the
-// median of its rounds, and the result the median over the puzzles.
-double MedianPerPuzzleMicros(const TPuzzleFile& file, TCommand command, double (*clock)()) {
-    constexpr int kRounds = 10;
-    TNumMatrix board;
-    TAnalysisRun run;
-    std::vector<std::vector<double>> rounds(file.Puzzles.size());
-    for (int k = 0; k < kRounds; ++k) {
-        for (size_t i = 0; i < file.Puzzles.size(); ++i) {
-            const double start = clock();
-            Handle(board, run, file, file.Puzzles[i], command);
-            rounds[i].push_back(clock() - start);
-        }
-    }
-    std::vector<double> times;
-    for (std::vector<double>& r : rounds) times.push_back(Median(r));
-    return Median(times);
-}
-
 void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
     TNumMatrix board;
     TAnalysisRun run;
@@ -69,7 +42,9 @@ void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
         Handle(board, run, *file, file->Puzzles[next], command);
         if (++next == file->Puzzles.size()) next = 0;
     }
-    state.counters["median_us"] = MedianPerPuzzleMicros(*file, command, WallMicros);
+    state.counters["median_us"] = MedianPerPuzzleMicros(file->Puzzles.size(), [&](size_t i) {
+        Handle(board, run, *file, file->Puzzles[i], command);
+    });
 }
 
 const std::vector<TPuzzleFile>& Corpus() {

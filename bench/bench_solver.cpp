@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,29 +34,6 @@ void Handle(TNumMatrix& board, TAnalysisRun& run, const TPuzzleFile& file, const
     benchmark::DoNotOptimize(board.Cells());
 }
 
-double WallMicros() {
-    return std::chrono::duration<double, std::micro>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-double MedianPerPuzzleMicros(const TPuzzleFile& file, TCommand command) {
-    constexpr int kRounds = 10;
-    TNumMatrix board;
-    TAnalysisRun run;
-    std::vector<std::vector<double>> rounds(file.Puzzles.size());
-    for (int k = 0; k < kRounds; ++k) {
-        for (size_t i = 0; i < file.Puzzles.size(); ++i) {
-            const double start = WallMicros();
-            Handle(board, run, file, file.Puzzles[i], command);
-            rounds[i].push_back(WallMicros() - start);
-        }
-    }
-    std::vector<double> times;
-    for (std::vector<double>& r : rounds) times.push_back(Median(r));
-    return Median(times);
-}
-
 void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
     TNumMatrix board;
     TAnalysisRun run;
@@ -66,7 +42,9 @@ void Bench(benchmark::State& state, const TPuzzleFile* file, TCommand command) {
         Handle(board, run, *file, file->Puzzles[next], command);
         if (++next == file->Puzzles.size()) next = 0;
     }
-    state.counters["median_us"] = MedianPerPuzzleMicros(*file, command);
+    state.counters["median_us"] = MedianPerPuzzleMicros(file->Puzzles.size(), [&](size_t i) {
+        Handle(board, run, *file, file->Puzzles[i], command);
+    });
 }
 
 const std::vector<TPuzzleFile>& Corpus() {

@@ -3,6 +3,7 @@
 #include "board/puzzleline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <fstream>
 #include <string>
@@ -36,6 +37,31 @@ inline double Median(std::vector<double>& values) {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
+}
+
+inline double WallMicros() {
+    return std::chrono::duration<double, std::micro>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Times each puzzle on its own while the file's puzzles are taken in turn (so nothing stays
+// warm from a repeat of the same puzzle), ten rounds over the file; each puzzle's time is the
+// median of its rounds, and the result the median over the puzzles. handle(i) does puzzle i.
+template <class THandle>
+double MedianPerPuzzleMicros(std::size_t puzzles, THandle handle, double (*clock)() = WallMicros) {
+    constexpr int kRounds = 10;
+    std::vector<std::vector<double>> rounds(puzzles);
+    for (int k = 0; k < kRounds; ++k) {
+        for (std::size_t i = 0; i < puzzles; ++i) {
+            const double start = clock();
+            handle(i);
+            rounds[i].push_back(clock() - start);
+        }
+    }
+    std::vector<double> times;
+    for (std::vector<double>& r : rounds) times.push_back(Median(r));
+    return Median(times);
 }
 
 } // namespace ravelo
