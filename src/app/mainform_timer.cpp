@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QMenu>
 #include <QToolBar>
-#include <array>
 
 namespace ravelo {
 

@@ -128,7 +128,8 @@ struct TState {
 
 class TSearch {
 public:
-    TSearch(bool cross, int cap) : Peers(kMasks.Peers[cross ? 1 : 0]), Cross(cross), Cap(cap) {}
+    TSearch(bool cross, int cap)
+        : Peers(kMasks.Peers[cross ? 1 : 0]), CellUnits(kCellUnits.Of[cross ? 1 : 0]), Cap(cap) {}
 
     TSolveResult Result;
 
@@ -150,7 +151,7 @@ public:
 
 private:
     const TBits* Peers;
-    bool Cross;
+    const uint32_t* CellUnits;
     int Cap;
 
     void Place(TState& s, int cell, int d) const {
@@ -159,19 +160,16 @@ private:
             s.Changed[e] |= s.Planes[e] & bit;
             s.Planes[e] &= ~bit;
         }
-        s.Changed[d] |= s.Planes[d] & Peers[cell];
-        s.Planes[d] = (s.Planes[d] & ~Peers[cell]) | bit;
-        s.Open &= ~bit;
-        s.Settled[d] |= kCellUnits.Of[Cross ? 1 : 0][cell];
+        s.Planes[d] |= bit;
+        PlaceOnly(s, cell, d);
     }
 
     // Place for a cell whose only candidate is d: no other digit loses it.
     void PlaceOnly(TState& s, int cell, int d) const {
-        const TBits bit = Bit(cell);
         s.Changed[d] |= s.Planes[d] & Peers[cell];
         s.Planes[d] &= ~Peers[cell];
-        s.Open &= ~bit;
-        s.Settled[d] |= kCellUnits.Of[Cross ? 1 : 0][cell];
+        s.Open &= ~Bit(cell);
+        s.Settled[d] |= CellUnits[cell];
     }
 
     // Places naked and hidden singles, and takes out locked candidates, until nothing changes;
@@ -264,9 +262,8 @@ private:
 
     // The units that hold any of the cells, one bit per unit index. Mostly a cell or two.
     uint32_t TouchedUnits(TBits cells) const {
-        const uint32_t* of = kCellUnits.Of[Cross ? 1 : 0];
         uint32_t units = 0;
-        for (; cells; cells &= cells - 1) units |= of[Lowest(cells)];
+        for (; cells; cells &= cells - 1) units |= CellUnits[Lowest(cells)];
         return units;
     }
 
