@@ -2,6 +2,8 @@
 // Helpers for the tests that type into another program on a real X server. A test password
 // lives only in memory: it is made at run time, and a mismatch is described by lengths and
 // positions, never by its bytes.
+#include "stacking.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -58,15 +60,20 @@ inline void MovePointerAway() {
     Capture("xdotool", {"mousemove", "1020", "760"});
 }
 
-// Makes our window the active one, as it is when the user clicks the login button.
+// Makes our window the active one and the top one, as it is when the user clicks the login
+// button. A manager may hand over the focus before it restacks: the search for the window
+// below ours would then start from the wrong place.
 inline bool Activate(QWidget& window) {
     window.raise();
     window.activateWindow();
     QElapsedTimer clock;
     clock.start();
-    while (QApplication::activeWindow() != &window && clock.elapsed() < 5000)
+    for (;;) {
+        if (QApplication::activeWindow() == &window && AboveOtherClients(window.winId()))
+            return true;
+        if (clock.elapsed() >= 5000) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return QApplication::activeWindow() == &window;
+    }
 }
 
 // True when the clipboard or the primary selection holds the text anywhere.
