@@ -1,3 +1,4 @@
+#include "board/cellstack.h"
 #include "cellstyle.h"
 #include "fontbridge.h"
 #include "mainform_fixture.h"
@@ -7,20 +8,16 @@
 namespace ravelo {
 namespace {
 
-constexpr uint16_t Bit(int digit) {
-    return static_cast<uint16_t>(0x200 >> digit);
-}
-
 // The grid drawn into an image, read cell by cell.
 class GridPixelsTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        Board().SetCell(TNumMatrix::Index(0, 0), 0x8000 | Bit(5)); // given
-        Board().SetCell(TNumMatrix::Index(0, 4), 0xC000 | Bit(3)); // deduced
-        Board().SetCell(TNumMatrix::Index(1, 4), 0x4000 | Bit(4)); // entered
-        Board().SetCell(TNumMatrix::Index(4, 0), 0x8000 | Bit(7)); // two clashing 7s
-        Board().SetCell(TNumMatrix::Index(4, 8), 0x8000 | Bit(7));
+        Board().SetCell(TNumMatrix::Index(0, 0), 0x8000 | DigitBit(5)); // given
+        Board().SetCell(TNumMatrix::Index(0, 4), 0xC000 | DigitBit(3)); // deduced
+        Board().SetCell(TNumMatrix::Index(1, 4), 0x4000 | DigitBit(4)); // entered
+        Board().SetCell(TNumMatrix::Index(4, 0), 0x8000 | DigitBit(7)); // two clashing 7s
+        Board().SetCell(TNumMatrix::Index(4, 8), 0x8000 | DigitBit(7));
         Board().Recalculate();
         Form->RefreshWindow();
     }
@@ -70,7 +67,7 @@ TEST_F(GridPixelsTest, CellsAreColouredByBoxOriginAndClash) {
 
 TEST_F(GridPixelsTest, APickHighlightsAndDimsTheRest) {
     ClickDigit(7);
-    ASSERT_EQ(Form->HighlightMask(), Bit(7));
+    ASSERT_EQ(Form->HighlightMask(), DigitBit(7));
     const QImage img = Shot();
     EXPECT_EQ(Rgb(Background(img, 4, 0)), (QColor(137, 255, 239))) << "a clashing 7";
     EXPECT_EQ(Rgb(Background(img, 0, 1)), (QColor(255, 255, 153)))

@@ -1,3 +1,4 @@
+#include "board/cellstack.h"
 #include "countingcellpainter.h"
 #include "mainform_fixture.h"
 
@@ -10,10 +11,6 @@
 
 namespace ravelo {
 namespace {
-
-constexpr uint16_t Bit(int digit) {
-    return static_cast<uint16_t>(0x200 >> digit);
-}
 
 TEST_F(MainFormTest, FrameAsDesigned) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Ravelo（9×9）"));
@@ -76,7 +73,7 @@ TEST_F(MainFormTest, TypingWalksTheCursorAndRefusesClashes) {
     Grid().SetCol(0);
     Grid().SetRow(0);
     Type("6");
-    EXPECT_EQ(Board().Candidates(0, 0), Bit(6));
+    EXPECT_EQ(Board().Candidates(0, 0), DigitBit(6));
     EXPECT_EQ(Beeps, 1);
 
     // Lower-case letters and other characters do nothing; capitals name cells, not digits.
@@ -87,8 +84,8 @@ TEST_F(MainFormTest, TypingWalksTheCursorAndRefusesClashes) {
 }
 
 TEST_F(MainFormTest, CrossModeRefusesDiagonalClashesAtOnce) {
-    Board().SetCell(0, 0x8000 | Bit(5));
-    Board().SetCell(80, 0x8000 | Bit(5));
+    Board().SetCell(0, 0x8000 | DigitBit(5));
+    Board().SetCell(80, 0x8000 | DigitBit(5));
     Form->RefreshWindow();
     EXPECT_TRUE(Board().CellConsistent(0, 0));
     QTest::mouseClick(CrossCheck(), Qt::LeftButton);
@@ -101,7 +98,7 @@ TEST_F(MainFormTest, CrossModeRefusesDiagonalClashesAtOnce) {
     Grid().SetRow(0);
     Grid().SetCol(1);
     Type("1");
-    EXPECT_EQ(Board().Candidates(0, 1), Bit(1)) << "off the diagonals they play no part";
+    EXPECT_EQ(Board().Candidates(0, 1), DigitBit(1)) << "off the diagonals they play no part";
 }
 
 TEST_F(MainFormTest, AfterClickingCrossTypingGoesOnInTheGrid) {
@@ -114,7 +111,7 @@ TEST_F(MainFormTest, AfterClickingCrossTypingGoesOnInTheGrid) {
     // A blank or a digit typed now reaches the grid, not the check box.
     QTest::keyClicks(QApplication::focusWidget(), " 5");
     EXPECT_TRUE(CrossCheck()->isChecked());
-    EXPECT_EQ(Board().Candidates(0, 1), Bit(5));
+    EXPECT_EQ(Board().Candidates(0, 1), DigitBit(5));
 }
 
 TEST_F(MainFormTest, DeleteClearsOnlyTheCellBackspaceRefreshes) {
@@ -155,16 +152,16 @@ TEST_F(MainFormTest, DigitPickHighlightsTheCellsThatCanHoldIt) {
     // A complete digit: the click unselects it, the refresh selects it again, and the
     // highlight holds exactly that digit.
     ClickDigit(5);
-    EXPECT_EQ(Form->HighlightMask(), Bit(5));
+    EXPECT_EQ(Form->HighlightMask(), DigitBit(5));
     EXPECT_EQ(DigitSelector()->SelectedMask(), 511u);
 
     // An incomplete digit on a board with open cells; the next refresh ends the highlight.
     ClearBtn()->trigger();
     LoadPuzzle(CorpusLine("easy.txt", 0));
     const uint32_t complete = Board().CompleteDigits();
-    ASSERT_EQ(complete & Bit(3), 0);
+    ASSERT_EQ(complete & DigitBit(3), 0);
     ClickDigit(3);
-    EXPECT_EQ(Form->HighlightMask(), Bit(3));
+    EXPECT_EQ(Form->HighlightMask(), DigitBit(3));
     EXPECT_EQ(DigitSelector()->SelectedMask(), complete);
     Form->RefreshWindow();
     EXPECT_EQ(Form->HighlightMask(), 0);

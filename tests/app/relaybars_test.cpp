@@ -1,3 +1,4 @@
+#include "board/cellstack.h"
 #include "charform.h"
 #include "dialogrecorder.h"
 #include "files/memorysecretstore.h"
@@ -20,10 +21,6 @@
 
 namespace ravelo {
 namespace {
-
-constexpr uint16_t Bit(int digit) {
-    return static_cast<uint16_t>(0x200 >> digit);
-}
 
 // What the naming dialog offered when it opened.
 struct TOffered {
@@ -404,7 +401,7 @@ TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem
 
     // The next quiz: its names make A and B paste destinations; the answer waits.
     Board().ClearAll();
-    Board().SetCell(TNumMatrix::Index(2, 2), 0x8000 | Bit(1)); // a given digit is overwritten
+    Board().SetCell(TNumMatrix::Index(2, 2), 0x8000 | DigitBit(1)); // a given digit is overwritten
     Names().SetCellName(2, 2, NameAttr::PasteDest, "A");
     Names().SetCellName(6, 6, NameAttr::PasteDest, "B");
     Names().SetCellName(7, 7, NameAttr::PasteDest, "Z");
@@ -422,7 +419,7 @@ TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem
     EXPECT_EQ(Word(7, 7), unmatched) << "no value for Z";
     EXPECT_EQ(Grid().Cell(2, 2), QString::fromStdString(Board().CandidateText(2, 2)));
     Click(UndoBtn());
-    EXPECT_EQ(Word(2, 2), 0x8000 | Bit(1)) << "undo brings the board back";
+    EXPECT_EQ(Word(2, 2), 0x8000 | DigitBit(1)) << "undo brings the board back";
 
     // A solved board without copy sources keeps the values held.
     Board().ClearAll();

@@ -15,6 +15,9 @@ extern char** environ;
 
 namespace ravelo {
 
+// The analysis tool of this build.
+inline const std::string AnalyseTool = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
+
 struct TToolResult {
     int Status = -1; // the exit status, -1 when it did not start or did not exit normally
     std::string Out, Err;

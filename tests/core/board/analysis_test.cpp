@@ -15,8 +15,6 @@ using namespace ravelo::testing;
 
 namespace {
 
-constexpr const char* kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 // The run solves it, placing seven digits in its digit passes.
 constexpr const char* kEasy =
     "6.......9.4.....3...7..1.....3.29.6.9.1...4.2.8.56.3.....6..1...3.....4.5.......3";

@@ -6,6 +6,10 @@
 
 namespace ravelo::testing {
 
+// A valid solution, for where a full board is needed.
+inline constexpr const char* kSolution =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
 // A candidate mask from digits.
 inline uint16_t M(std::initializer_list<int> digits) {
     uint16_t mask = 0;

@@ -12,7 +12,7 @@
 namespace ravelo {
 namespace {
 
-std::array<uint8_t, 81> Digits(const std::string& line) {
+std::array<uint8_t, 81> PuzzleDigits(const std::string& line) {
     TPuzzleLine puzzle;
     std::string error;
     EXPECT_EQ(TPuzzleLine::Parse(line, puzzle, error), TPuzzleLine::TKind::Puzzle) << error;
@@ -90,8 +90,8 @@ TEST(Rating, PuzzlesWithoutOneSolutionSaySo) {
     clash[0] = clash[1] = 5;
     EXPECT_EQ(RatePuzzle(clash, false).Solutions, TSolutionCount::None);
     // Unique under the cross rule only.
-    const auto cross =
-        Digits(".......98..6.894..1..5............8.4..2....7............9.48..6.........3..75...");
+    const auto cross = PuzzleDigits(
+        ".......98..6.894..1..5............8.4..2....7............9.48..6.........3..75...");
     EXPECT_EQ(RatePuzzle(cross, true).Solutions, TSolutionCount::One);
     EXPECT_EQ(RatePuzzle(cross, false).Solutions, TSolutionCount::Several);
 }
@@ -108,7 +108,7 @@ TEST(Rating, CorpusPuzzlesRateAsTheirRecordedRun) {
             ASSERT_EQ(puzzles.size(), runs.size()) << corpus.Name << " " << name;
             for (size_t n = 0; n < puzzles.size(); ++n) {
                 SCOPED_TRACE(corpus.Name + " " + name + ".txt:" + std::to_string(n + 1));
-                const TPuzzleRating r = RatePuzzle(Digits(puzzles[n]), kind.Cross);
+                const TPuzzleRating r = RatePuzzle(PuzzleDigits(puzzles[n]), kind.Cross);
                 ASSERT_EQ(r.Solutions, TSolutionCount::One);
                 const bool solved = runs[n].ends_with(" solved");
                 EXPECT_EQ(r.Rating != TRating::BySearch, solved);

@@ -12,9 +12,6 @@ using namespace ravelo::testing;
 
 namespace {
 
-// A valid solution, used where a full board is needed.
-constexpr const char* kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
 constexpr const char* kHard =
     ".3...21...1..75.2.......3.....42...154.....322...56.....9.......2.98..5...42...9.";
 

@@ -16,9 +16,6 @@ using namespace ravelo::testing;
 
 namespace {
 
-constexpr const char* kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-
 struct TNamed {
     int Row, Col, Attr;
     std::string Name;

@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-
 std::array<uint8_t, 81> Digits(std::string_view line) {
     std::array<uint8_t, 81> digits{};
     for (size_t i = 0; i < 81; ++i)

@@ -14,8 +14,6 @@ using namespace ravelo;
 
 namespace {
 
-const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
-
 class AnalyseBook : public TScratchTest {
 protected:
     std::string Book(const char* name = "b.npm") const { return Dir.File(name); }
@@ -30,9 +28,10 @@ TEST_F(AnalyseBook, ImportAndAnalyseGiveTheExpectedRunWithQuizNumbers) {
     for (const TCorpus& corpus : Corpora()) {
         const std::vector<std::string> expected = corpus.Lines("expected/hard.run.txt");
         const std::string book = Book((corpus.Name + ".npm").c_str());
-        const TToolResult import = RunTool(Analyse, {"--to-book", book, corpus.Path("hard.txt")});
+        const TToolResult import =
+            RunTool(AnalyseTool, {"--to-book", book, corpus.Path("hard.txt")});
         ASSERT_EQ(0, import.Status) << import.Err;
-        const TToolResult analysed = RunTool(Analyse, {"--book", book});
+        const TToolResult analysed = RunTool(AnalyseTool, {"--book", book});
         ASSERT_EQ(0, analysed.Status) << analysed.Err;
         const std::vector<std::string> got = Lines(analysed.Out);
         ASSERT_EQ(expected.size(), got.size()) << corpus.Dir;
@@ -45,7 +44,7 @@ TEST_F(AnalyseBook, ImportAndAnalyseGiveTheExpectedRunWithQuizNumbers) {
 TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
     WriteFile(Book(), "32,0,,,\r\n17,0,,,\r\n");
     const std::string input = Solved + "\nnot a puzzle\n" + Solved + "\n";
-    const TToolResult r = RunTool(Analyse, {"--to-book", Book(), "--cross", "-"}, input);
+    const TToolResult r = RunTool(AnalyseTool, {"--to-book", Book(), "--cross", "-"}, input);
     EXPECT_EQ(1, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("standard input:2:")) << r.Err;
     const std::vector<std::string> lines = Lines(ReadFile(Book()));
@@ -53,7 +52,7 @@ TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
     EXPECT_TRUE(lines[2].starts_with("48,1,\"")) << lines[2]; // quiz 3, cross
     EXPECT_TRUE(lines[3].starts_with("64,1,\"")) << lines[3];
 
-    const TToolResult book = RunTool(Analyse, {"--check", "--book", Book()});
+    const TToolResult book = RunTool(AnalyseTool, {"--check", "--book", Book()});
     EXPECT_EQ(0, book.Status) << book.Err;
     const std::vector<std::string> out = Lines(book.Out);
     ASSERT_EQ(4u, out.size());
@@ -65,7 +64,8 @@ TEST_F(AnalyseBook, ImportNumbersOnAndSkipsBadLines) {
 TEST_F(AnalyseBook, ImportStopsBeforeWritingWhenItWouldPassQuiz999) {
     const std::string before = "15968,0,,,\r\n"; // quiz 998
     WriteFile(Book(), before);
-    const TToolResult r = RunTool(Analyse, {"--to-book", Book()}, Solved + "\n" + Solved + "\n");
+    const TToolResult r =
+        RunTool(AnalyseTool, {"--to-book", Book()}, Solved + "\n" + Solved + "\n");
     EXPECT_EQ(2, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("999")) << r.Err;
     EXPECT_EQ(before, ReadFile(Book()));
@@ -74,7 +74,7 @@ TEST_F(AnalyseBook, ImportStopsBeforeWritingWhenItWouldPassQuiz999) {
 TEST_F(AnalyseBook, ADamagedBookIsReportedAndWhatWasReadIsAnalysed) {
     const std::string good = "16,0,\"33024,\",,\r\n";
     WriteFile(Book(), good + "x1,0,,,\r\n32,0,,,\r\n");
-    const TToolResult r = RunTool(Analyse, {"--book", Book()});
+    const TToolResult r = RunTool(AnalyseTool, {"--book", Book()});
     EXPECT_NE(0, r.Status);
     EXPECT_EQ(1u, Lines(r.Out).size());
     EXPECT_TRUE(r.Out.starts_with("1 ")) << r.Out;
@@ -84,18 +84,18 @@ TEST_F(AnalyseBook, ADamagedBookIsReportedAndWhatWasReadIsAnalysed) {
 
     // Importing into it would lose the unread quizzes: the book is left alone.
     const std::string bytes = ReadFile(Book());
-    const TToolResult import = RunTool(Analyse, {"--to-book", Book()}, Solved + "\n");
+    const TToolResult import = RunTool(AnalyseTool, {"--to-book", Book()}, Solved + "\n");
     EXPECT_EQ(2, import.Status);
     EXPECT_EQ(bytes, ReadFile(Book()));
 }
 
 TEST_F(AnalyseBook, MissingBookAndHelp) {
-    const TToolResult r = RunTool(Analyse, {"--book", Book("none.npm")});
+    const TToolResult r = RunTool(AnalyseTool, {"--book", Book("none.npm")});
     EXPECT_EQ(2, r.Status);
     EXPECT_NE(std::string::npos, r.Err.find("none.npm")) << r.Err;
     EXPECT_FALSE(fs::exists(Book("none.npm")));
 
-    const TToolResult help = RunTool(Analyse, {"--help"});
+    const TToolResult help = RunTool(AnalyseTool, {"--help"});
     EXPECT_NE(std::string::npos, help.Out.find("--book BOOK"));
     EXPECT_NE(std::string::npos, help.Out.find("--to-book BOOK"));
 }

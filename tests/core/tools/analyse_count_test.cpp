@@ -11,8 +11,6 @@ using namespace ravelo;
 
 namespace {
 
-const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
-
 const std::string kCrossPuzzle =
     ".......98..6.894..1..5............8.4..2....7............9.48..6.........3..75...";
 const std::string kCrossSolution =
@@ -32,7 +30,7 @@ TEST(AnalyseCount, PrintsCountAndUniqueSolutionPerLine) {
     const std::string input = "# comment\n" + unique + "\r\n\n" + twoWays + "\n" +
                               std::string(80, '.') + "\n" + clash + "\n" + std::string(81, '0') +
                               "\n";
-    const TToolResult r = RunTool(Analyse, {"--count"}, input);
+    const TToolResult r = RunTool(AnalyseTool, {"--count"}, input);
     EXPECT_EQ(1, r.Status) << r.Err;
     const std::vector<std::string> out = Lines(r.Out);
     ASSERT_EQ(4u, out.size()) << r.Out;
@@ -44,10 +42,10 @@ TEST(AnalyseCount, PrintsCountAndUniqueSolutionPerLine) {
 }
 
 TEST(AnalyseCount, CrossRuleOnlyWithCross) {
-    const TToolResult cross = RunTool(Analyse, {"--count", "--cross"}, kCrossPuzzle + "\n");
+    const TToolResult cross = RunTool(AnalyseTool, {"--count", "--cross"}, kCrossPuzzle + "\n");
     EXPECT_EQ(0, cross.Status) << cross.Err;
     EXPECT_EQ("1 " + kCrossSolution + "\n", cross.Out);
-    const TToolResult plain = RunTool(Analyse, {"--count"}, kCrossPuzzle + "\n");
+    const TToolResult plain = RunTool(AnalyseTool, {"--count"}, kCrossPuzzle + "\n");
     EXPECT_EQ("2\n", plain.Out);
 }
 
@@ -57,7 +55,7 @@ TEST(AnalyseCount, EveryCorpusPuzzleOfAFileIsUnique) {
         std::vector<std::string> args{"--count"};
         if (name == "cross") args.push_back("--cross");
         args.push_back(dir + "/" + name + ".txt");
-        const TToolResult r = RunTool(Analyse, args);
+        const TToolResult r = RunTool(AnalyseTool, args);
         EXPECT_EQ(0, r.Status) << r.Err;
         const std::vector<std::string> got = Lines(r.Out);
         const std::vector<std::string> expected = Lines(ReadFile(dir + "/" + name + ".sol.txt"));
@@ -69,13 +67,13 @@ TEST(AnalyseCount, EveryCorpusPuzzleOfAFileIsUnique) {
 }
 
 TEST(AnalyseCount, HelpAndOptionsThatDoNotMix) {
-    const TToolResult help = RunTool(Analyse, {"--help"});
+    const TToolResult help = RunTool(AnalyseTool, {"--help"});
     EXPECT_NE(std::string::npos, help.Out.find("--count")) << help.Out;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--count", "--check"},
           std::vector<std::string>{"--count", "--book", "x.npm"},
           std::vector<std::string>{"--count", "--to-book", "x.npm"}}) {
-        const TToolResult r = RunTool(Analyse, args);
+        const TToolResult r = RunTool(AnalyseTool, args);
         EXPECT_EQ(2, r.Status) << args[1];
         EXPECT_TRUE(r.Out.empty()) << args[1];
         EXPECT_NE(std::string::npos, r.Err.find("--count")) << r.Err;

@@ -11,8 +11,6 @@ using namespace ravelo;
 
 namespace {
 
-const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
-
 // The puzzle column of --generate's output, as input for the other modes.
 std::string PuzzleColumn(const std::vector<std::string>& lines) {
     std::string text;
@@ -28,9 +26,9 @@ TEST(AnalyseGenerate, SeededPuzzlesAreUniqueAndRateAsPrinted) {
             SCOPED_TRACE(rating + (cross ? " cross" : ""));
             std::vector<std::string> args{"--generate", "3", "--rating", rating, "--seed", "11"};
             if (cross) args.push_back("--cross");
-            const TToolResult made = RunTool(Analyse, args);
+            const TToolResult made = RunTool(AnalyseTool, args);
             ASSERT_EQ(0, made.Status) << made.Err;
-            EXPECT_EQ(made.Out, RunTool(Analyse, args).Out) << "the seed fixes the puzzles";
+            EXPECT_EQ(made.Out, RunTool(AnalyseTool, args).Out) << "the seed fixes the puzzles";
             const std::vector<std::string> lines = Lines(made.Out);
             ASSERT_EQ(3u, lines.size()) << made.Out;
             for (const std::string& line : lines) {
@@ -41,8 +39,8 @@ TEST(AnalyseGenerate, SeededPuzzlesAreUniqueAndRateAsPrinted) {
             std::vector<std::string> rate{"--rate"}, count{"--count"};
             if (cross) rate.push_back("--cross"), count.push_back("--cross");
             EXPECT_EQ(rating + "\n" + rating + "\n" + rating + "\n",
-                      RunTool(Analyse, rate, puzzles).Out);
-            for (const std::string& counted : Lines(RunTool(Analyse, count, puzzles).Out))
+                      RunTool(AnalyseTool, rate, puzzles).Out);
+            for (const std::string& counted : Lines(RunTool(AnalyseTool, count, puzzles).Out))
                 EXPECT_EQ("1 ", counted.substr(0, 2));
         }
     }
@@ -53,10 +51,10 @@ TEST(AnalyseGenerate, RateTellsPuzzlesWithoutOneSolution) {
                               "x\n" +
                               ".......98..6.894..1..5............8.4..2....7............9.48..6."
                               "........3..75...\n";
-    const TToolResult r = RunTool(Analyse, {"--rate"}, input);
+    const TToolResult r = RunTool(AnalyseTool, {"--rate"}, input);
     EXPECT_EQ(1, r.Status) << "the malformed line";
     EXPECT_EQ(std::vector<std::string>({"none", "several", "several"}), Lines(r.Out));
-    const TToolResult cross = RunTool(Analyse, {"--rate", "--cross"}, input);
+    const TToolResult cross = RunTool(AnalyseTool, {"--rate", "--cross"}, input);
     EXPECT_EQ("3", Lines(cross.Out).back()) << "unique with the diagonals, not solved by the run";
 }
 
@@ -74,12 +72,12 @@ TEST(AnalyseGenerate, BadOptionsAreUsageErrors) {
         {{"--rate", "--check"}, "--rate cannot be used"},
     };
     for (const auto& [args, message] : cases) {
-        const TToolResult r = RunTool(Analyse, args);
+        const TToolResult r = RunTool(AnalyseTool, args);
         EXPECT_EQ(2, r.Status) << message;
         EXPECT_NE(std::string::npos, r.Err.find(message)) << r.Err;
         EXPECT_EQ("", r.Out);
     }
-    const TToolResult help = RunTool(Analyse, {"--help"});
+    const TToolResult help = RunTool(AnalyseTool, {"--help"});
     for (const char* word : {"--generate N", "--rating R", "--seed S", "--rate"})
         EXPECT_NE(std::string::npos, help.Out.find(word)) << word;
 }

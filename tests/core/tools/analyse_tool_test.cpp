@@ -15,8 +15,6 @@ using namespace ravelo;
 
 namespace {
 
-const std::string Analyse = std::string(RAVELO_BIN_DIR) + "/ravelo-analyse";
-
 struct TCorpusCase {
     TCorpus Corpus;
     TPuzzleKind Kind;
@@ -48,7 +46,7 @@ TEST_P(AnalyseToolCorpus, MatchesExpectedBoards) {
     if (c.Check) args.push_back("--check");
     if (c.Kind.Cross) args.push_back("--cross");
     args.push_back(c.Corpus.Path(name + ".txt"));
-    const TToolResult r = RunTool(Analyse, args);
+    const TToolResult r = RunTool(AnalyseTool, args);
     ASSERT_EQ(0, r.Status) << r.Err;
     const std::vector<std::string> got = Lines(r.Out);
     ASSERT_EQ(expected.size(), got.size());
@@ -72,7 +70,7 @@ TEST(AnalyseTool, SkipsCommentsAndBlankLinesAndReportsBadLines) {
     std::string open(81, '.');
     const std::string input = "# a comment\n\n" + solution + "\r\n" + "12x" + solution.substr(3) +
                               "\n" + solution.substr(1) + "\n" + open + "\n";
-    const TToolResult r = RunTool(Analyse, {"--check"}, input);
+    const TToolResult r = RunTool(AnalyseTool, {"--check"}, input);
     EXPECT_EQ(1, r.Status);
     const std::vector<std::string> out = Lines(r.Out);
     ASSERT_EQ(2u, out.size()) << r.Out;
@@ -89,7 +87,7 @@ TEST(AnalyseTool, NamesTheFileOfABadLineAndGoesOn) {
     const TScratchDir dir("ravelo-analyse-bad");
     const fs::path file = dir.File("bad.txt");
     WriteFile(file, std::string(81, '0') + "\nnot a puzzle\n");
-    const TToolResult r = RunTool(Analyse, {file.string(), "/nonexistent/puzzles.txt"});
+    const TToolResult r = RunTool(AnalyseTool, {file.string(), "/nonexistent/puzzles.txt"});
     EXPECT_EQ(2, r.Status);
     EXPECT_EQ(1u, Lines(r.Out).size());
     EXPECT_NE(std::string::npos, r.Err.find(file.string() + ":2:")) << r.Err;
@@ -97,11 +95,11 @@ TEST(AnalyseTool, NamesTheFileOfABadLineAndGoesOn) {
 }
 
 TEST(AnalyseTool, HelpAndUnknownOptions) {
-    const TToolResult help = RunTool(Analyse, {"--help"});
+    const TToolResult help = RunTool(AnalyseTool, {"--help"});
     EXPECT_EQ(0, help.Status);
     for (const char* word : {"--check", "--cross", "solved", "open", "Exit status"})
         EXPECT_NE(std::string::npos, help.Out.find(word)) << word;
-    const TToolResult bad = RunTool(Analyse, {"--fast"});
+    const TToolResult bad = RunTool(AnalyseTool, {"--fast"});
     EXPECT_EQ(2, bad.Status);
     EXPECT_NE(std::string::npos, bad.Err.find("--fast"));
 }
