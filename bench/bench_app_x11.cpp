@@ -9,7 +9,7 @@
 #include "numgrid.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -123,11 +123,3 @@ BENCHMARK(BM_StartupToFirstPaint_x11)
     ->Iterations(10);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

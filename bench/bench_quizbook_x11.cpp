@@ -9,8 +9,8 @@
 #include "valuespin.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -140,11 +140,3 @@ void BM_ChooseSiteWith200Books_x11(benchmark::State& state) {
 BENCHMARK(BM_ChooseSiteWith200Books_x11)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
