@@ -9,65 +9,42 @@ namespace ravelo {
 
 namespace {
 
-// One bit per cell, cell i at bit i. The search keeps one such set per digit, so a test over a
-// whole unit, or over every cell at once, is a handful of word operations.
-__extension__ using TBits = unsigned __int128;
+// The search works a band (three rows) at a time: one 27-bit word per digit and band, cell
+// (r, c) of the band at bit 9 * (r % 3) + c. Rows and boxes of a band then fit in one word, so
+// most deductions are a few table lookups; columns are the same bit in the three bands.
+constexpr uint32_t kBand = 0x7FFFFFF;
 
-constexpr TBits Bit(int cell) {
-    return TBits{1} << cell;
+// A band's 27 bits -> the columns that have any, and columns back to their cells in the band.
+uint32_t Columns(uint32_t w) {
+    return (w | w >> 9 | w >> 18) & 0x1FF;
 }
 
-int Lowest(TBits m) {
-    const auto lo = static_cast<uint64_t>(m);
-    return lo ? std::countr_zero(lo) : 64 + std::countr_zero(static_cast<uint64_t>(m >> 64));
+uint32_t ColumnCells(uint32_t columns) {
+    return columns * 0x40201u;
 }
 
-int Count(TBits m) {
-    return std::popcount(static_cast<uint64_t>(m)) + std::popcount(static_cast<uint64_t>(m >> 64));
+int CountBits(uint32_t x) {
+    x = x - (x >> 1 & 0x55555555u);
+    x = (x & 0x33333333u) + (x >> 2 & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>(x * 0x01010101u >> 24);
 }
 
-struct TMasks {
-    TBits All = 0;
-    TBits Unit[29]{};
-    // Peers without the cell itself; [1] with the diagonals.
-    TBits Peers[2][81]{};
+constexpr int kOtherBands[3][2] = {{1, 2}, {0, 2}, {0, 1}};
 
-    constexpr TMasks() {
-        for (int i = 0; i < 81; ++i) All |= Bit(i);
-        for (int u = 0; u < 29; ++u)
-            for (int c : kUnits.Cells[u]) Unit[u] |= Bit(c);
-        for (int cross = 0; cross < 2; ++cross)
-            for (int i = 0; i < 81; ++i)
-                for (int k = 0; k < kUnits.PeerCount[cross][i]; ++k)
-                    Peers[cross][i] |= Bit(kUnits.Peers[cross][i][k]);
-    }
-};
-
-constexpr TMasks kMasks{};
-
-// The units of each cell, one bit per unit index; [1] with the diagonals.
-struct TCellUnits {
-    uint32_t Of[2][81]{};
-
-    constexpr TCellUnits() {
-        for (int cross = 0; cross < 2; ++cross)
-            for (int i = 0; i < 81; ++i)
-                for (const uint8_t u : kUnits.UnitsOf[i])
-                    if (u < (cross ? TUnits::kNoUnit : TUnits::kMainDiagonal))
-                        Of[cross][i] |= 1u << u;
-    }
-};
-
-constexpr TCellUnits kCellUnits{};
-
-// Locked candidates by table, a band of three rows (or a stack of three columns) at a time. A
-// presence matrix has bit 3 * line + box set where the digit may still go in that line's three
-// cells of that box.
-struct TLockTables {
-    uint8_t SegmentsOfRow[512]{};   // a row's cells -> which of its three box segments hold any
-    uint16_t Keep[512]{};           // presence -> the segments that keep the digit
-    uint16_t KeepTransposed[512]{}; // the same for a matrix with bit 3 * box + line
-    uint32_t SegmentCells[512]{};   // segments -> the band's 27 cells they cover
+// A digit in a band (or a stack) as a 3x3 matrix of segments: bit 3 * line + box set where it
+// may still go in that line's three cells of that box. Each line and each box takes it exactly
+// once, so a line left with one box takes that box from the other lines, and the other way
+// round; the tables hold the result of doing that until nothing changes.
+struct TSegmentTables {
+    uint8_t SegmentsOfRow[512]{}; // a row's nine cells -> which of its three segments hold any
+    uint16_t Keep[512]{};         // matrix -> the segments that keep the digit
+    bool Whole[512]{};            // after Keep, every line and every box still has a segment
+    uint32_t SegmentCells[512]{}; // segments -> the band's cells they cover
+    // For a stack, read with bit 3 * band + column: the kept segments as column bits at
+    // 9 * band + column.
+    uint32_t KeepInStack[512]{};
+    uint16_t SingleRow[512]{}; // a row's nine cells -> the same if just one, else none
 
     static constexpr int Transpose(int m) {
         int t = 0;
@@ -76,9 +53,7 @@ struct TLockTables {
         return t;
     }
 
-    // A line whose digit lies in one box only takes it from the box's other lines; a box whose
-    // digit lies on one line only takes it from the line's other boxes.
-    static constexpr int Kept(int m) {
+    static constexpr int KeptOnce(int m) {
         int keep = m;
         for (int line = 0; line < 3; ++line) {
             const int boxes = m >> (3 * line) & 7;
@@ -98,216 +73,318 @@ struct TLockTables {
         return keep;
     }
 
-    constexpr TLockTables() {
+    static constexpr int Kept(int m) {
+        while (KeptOnce(m) != m) m = KeptOnce(m);
+        return m;
+    }
+
+    constexpr TSegmentTables() {
         for (int v = 0; v < 512; ++v) {
             SegmentsOfRow[v] =
                 static_cast<uint8_t>((v & 7 ? 1 : 0) | (v & 070 ? 2 : 0) | (v & 0700 ? 4 : 0));
-            Keep[v] = static_cast<uint16_t>(Kept(v));
-            KeepTransposed[v] = static_cast<uint16_t>(Transpose(Kept(Transpose(v))));
-            for (int b = 0; b < 9; ++b)
+            const int k = Kept(v);
+            Keep[v] = static_cast<uint16_t>(k);
+            Whole[v] = (k & 7) && (k & 070) && (k & 0700) && (k & 0111) && (k & 0222) && (k & 0444);
+            const int stack = Transpose(Kept(Transpose(v)));
+            for (int b = 0; b < 9; ++b) {
                 if (v >> b & 1) SegmentCells[v] |= 7u << (9 * (b / 3) + 3 * (b % 3));
+                if (stack >> b & 1) KeepInStack[v] |= 1u << (9 * (b / 3) + b % 3);
+            }
+            if (std::has_single_bit(static_cast<unsigned>(v)))
+                SingleRow[v] = static_cast<uint16_t>(v);
         }
     }
 };
 
-constexpr TLockTables kLock{};
+constexpr TSegmentTables kSegments{};
 
-// The search state: for each digit index the cells that may still hold it (its placed cells
-// included), and the cells not yet placed. Changed holds, per digit index, the cells that lost
-// the digit since the units were last searched for hidden singles: only their units can have
-// a new one. Locked holds each digit's open places when locked candidates last looked at it,
-// so that an unchanged digit is passed over. Settled holds, per digit index, the units where
-// it is placed: they can hold no new single of it.
+// Per cell, its peers in each band (the cell itself left out); [1] with the diagonals. And the
+// diagonals' cells per band.
+struct TBandMasks {
+    uint32_t Peers[2][81][3]{};
+    uint32_t Diagonal[2][3]{};
+
+    constexpr TBandMasks() {
+        for (int cross = 0; cross < 2; ++cross)
+            for (int i = 0; i < 81; ++i)
+                for (int k = 0; k < kUnits.PeerCount[cross][i]; ++k) {
+                    const int p = kUnits.Peers[cross][i][k];
+                    Peers[cross][i][p / 27] |= 1u << (p % 27);
+                }
+        for (int k = 0; k < 9; ++k) {
+            const int main = kUnits.Cells[TUnits::kMainDiagonal][k];
+            const int anti = kUnits.Cells[TUnits::kAntiDiagonal][k];
+            Diagonal[0][main / 27] |= 1u << (main % 27);
+            Diagonal[1][anti / 27] |= 1u << (anti % 27);
+        }
+    }
+};
+
+constexpr TBandMasks kBandMasks{};
+
+// The search state. Digit d's places in band b, its placed cells included, are F[9 * b + d];
+// Open holds the cells not yet placed. Dirty, at the same index, marks the words changed since
+// their rows and boxes were last looked at. Touched marks the digits changed since their
+// columns were, and Columns holds, per digit, the columns each band had at that look, so that a
+// digit whose columns did not change is passed over.
 struct TState {
-    TBits Planes[9];
-    TBits Open;
-    TBits Changed[9];
-    TBits Locked[9];
-    uint32_t Settled[9];
+    uint32_t F[27];
+    uint32_t Open[3];
+    uint32_t Dirty;
+    uint32_t Touched;
+    uint32_t Columns[9];
 };
 
 class TSearch {
 public:
-    TSearch(bool cross, int cap)
-        : Peers(kMasks.Peers[cross ? 1 : 0]), CellUnits(kCellUnits.Of[cross ? 1 : 0]), Cap(cap) {}
+    TSearch(bool cross, int cap) : Cross(cross), Peers(kBandMasks.Peers[cross ? 1 : 0]), Cap(cap) {}
 
     TSolveResult Result;
 
     void Run(const std::array<uint8_t, 81>& digits) {
         TState s;
-        for (TBits& p : s.Planes) p = kMasks.All;
-        for (TBits& c : s.Changed) c = kMasks.All;
-        for (TBits& c : s.Locked) c = 0;
-        for (uint32_t& u : s.Settled) u = 0;
-        s.Open = kMasks.All;
+        for (uint32_t& f : s.F) f = kBand;
+        for (uint32_t& o : s.Open) o = kBand;
+        s.Dirty = kBand;
+        s.Touched = 0;
+        for (uint32_t& c : s.Columns) c = 0;
         for (int i = 0; i < 81; ++i) {
             const int digit = digits[static_cast<size_t>(i)];
             if (digit == 0) continue;
-            if (digit > 9 || !(s.Planes[digit - 1] & Bit(i))) return;
+            if (digit > 9 || !(s.F[9 * (i / 27) + digit - 1] & 1u << (i % 27))) return;
             Place(s, i, digit - 1);
         }
         if (Propagate(s)) Search(s);
     }
 
 private:
-    const TBits* Peers;
-    const uint32_t* CellUnits;
+    bool Cross;
+    const uint32_t (*Peers)[3];
     int Cap;
 
-    void Place(TState& s, int cell, int d) const {
-        const TBits bit = Bit(cell);
-        for (int e = 0; e < 9; ++e) {
-            s.Changed[e] |= s.Planes[e] & bit;
-            s.Planes[e] &= ~bit;
+    // Places a digit that is the cell's only one: its peers lose it.
+    void PlaceOnly(TState& s, int cell, int d) const {
+        for (int b = 0; b < 3; ++b) {
+            uint32_t& f = s.F[9 * b + d];
+            const uint32_t n = f & ~Peers[cell][b];
+            s.Dirty |= static_cast<uint32_t>(n != f) << (9 * b + d);
+            f = n;
         }
-        s.Planes[d] |= bit;
+        s.Open[cell / 27] &= ~(1u << (cell % 27));
+    }
+
+    void Place(TState& s, int cell, int d) const {
+        const int b = cell / 27;
+        const int pos = cell % 27;
+        uint32_t* f = s.F + 9 * b;
+        uint32_t lost = 0;
+        for (int e = 0; e < 9; ++e) {
+            lost |= (f[e] >> pos & 1) << e;
+            f[e] &= ~(1u << pos);
+        }
+        f[d] |= 1u << pos;
+        s.Dirty |= (lost & ~(1u << d)) << (9 * b);
         PlaceOnly(s, cell, d);
     }
 
-    // Place for a cell whose only candidate is d: no other digit loses it.
-    void PlaceOnly(TState& s, int cell, int d) const {
-        s.Changed[d] |= s.Planes[d] & Peers[cell];
-        s.Planes[d] &= ~Peers[cell];
-        s.Open &= ~Bit(cell);
-        s.Settled[d] |= CellUnits[cell];
+    // Rows and boxes of one digit in one band: locked candidates and hidden singles. Once the
+    // segments are kept, a box with one cell left has left its row that cell only, so the rows
+    // show both kinds of single. False when a row or box has no place left.
+    bool BandUpdate(TState& s, int b, int d) const {
+        uint32_t& f = s.F[9 * b + d];
+        const uint32_t w = f;
+        const int m = kSegments.SegmentsOfRow[w & 0x1FF] |
+                      kSegments.SegmentsOfRow[w >> 9 & 0x1FF] << 3 |
+                      kSegments.SegmentsOfRow[w >> 18] << 6;
+        if (!kSegments.Whole[m]) return false;
+        const uint32_t kept = w & kSegments.SegmentCells[kSegments.Keep[m]];
+        f = kept;
+        uint32_t singles =
+            (kSegments.SingleRow[kept & 0x1FF] | kSegments.SingleRow[kept >> 9 & 0x1FF] << 9 |
+             static_cast<uint32_t>(kSegments.SingleRow[kept >> 18]) << 18) &
+            s.Open[b];
+        if (!singles) return true;
+        if (Cross) {
+            // Two of them may share a diagonal: the second then finds its digit gone.
+            for (; singles; singles &= singles - 1) {
+                const int pos = std::countr_zero(singles);
+                if (f & 1u << pos) Place(s, 27 * b + pos, d);
+            }
+            return true;
+        }
+        // All at once: the kept segments already cleared their rows and boxes in this band, so
+        // the cells' other digits and their columns in the other bands remain.
+        uint32_t* band = s.F + 9 * b;
+        uint32_t lost = 0;
+        for (int e = 0; e < 9; ++e) {
+            lost |= static_cast<uint32_t>((band[e] & singles) != 0) << e;
+            band[e] &= ~singles;
+        }
+        band[d] |= singles;
+        s.Dirty |= (lost & ~(1u << d)) << (9 * b);
+        const uint32_t columns = ColumnCells(Columns(singles));
+        for (const int o : kOtherBands[b]) {
+            uint32_t& g = s.F[9 * o + d];
+            const uint32_t n = g & ~columns;
+            s.Dirty |= static_cast<uint32_t>(n != g) << (9 * o + d);
+            g = n;
+        }
+        s.Open[b] &= ~singles;
+        return true;
     }
 
-    // Places naked and hidden singles, and takes out locked candidates, until nothing changes;
-    // false when some open cell has no digit left or some unit has no place left for a digit.
+    // The columns of one digit, given as each band's: a column with one place left places it,
+    // and locked candidates between columns and boxes. False when a column or box has no place
+    // left.
+    bool StackUpdate(TState& s, int d, const uint32_t (&c)[3]) const {
+        const uint32_t once =
+            (c[0] ^ c[1] ^ c[2]) & ~((c[0] & c[1]) | (c[0] & c[2]) | (c[1] & c[2]));
+        for (uint32_t columns = once; columns; columns &= columns - 1) {
+            const int j = std::countr_zero(columns);
+            // Arithmetic rather than a branch: which band has it is anybody's guess.
+            const int b = static_cast<int>((c[1] >> j & 1) | (c[2] >> j & 1) << 1);
+            const uint32_t x = s.F[9 * b + d] & ColumnCells(1u << j);
+            if (!(x & (x - 1)) & ((x & s.Open[b]) != 0)) Place(s, 27 * b + std::countr_zero(x), d);
+        }
+        const uint32_t f[3] = {s.F[d], s.F[9 + d], s.F[18 + d]};
+        const uint32_t all = Columns(f[0]) | Columns(f[1]) << 9 | Columns(f[2]) << 18;
+        uint32_t kept = 0;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t x = all >> (3 * k) & 0x1C0E07;
+            const int m = static_cast<int>((x & 7) | (x >> 6 & 070) | (x >> 12 & 0700));
+            if (!kSegments.Whole[m]) return false;
+            kept |= kSegments.KeepInStack[m] << (3 * k);
+        }
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t n = f[b] & ColumnCells(kept >> (9 * b) & 0x1FF);
+            s.Dirty |= static_cast<uint32_t>(n != f[b]) << (9 * b + d);
+            s.F[9 * b + d] = n;
+        }
+        return true;
+    }
+
+    // Hidden singles on the two diagonals; false when one has no place left for a digit.
+    bool DiagonalUpdate(TState& s) const {
+        for (int d = 0; d < 9; ++d)
+            for (const auto& diagonal : kBandMasks.Diagonal) {
+                uint32_t x[3];
+                for (int b = 0; b < 3; ++b) x[b] = s.F[9 * b + d] & diagonal[b];
+                const int n = CountBits(x[0]) + CountBits(x[1]) + CountBits(x[2]);
+                if (n == 0) return false;
+                if (n != 1) continue;
+                const int b = x[0] ? 0 : x[1] ? 1 : 2;
+                if (x[b] & s.Open[b]) Place(s, 27 * b + std::countr_zero(x[b]), d);
+            }
+        return true;
+    }
+
+    // Deduces until nothing changes, cheapest first: rows and boxes of the changed words, then
+    // naked singles, then columns, then the diagonals. False when the state has no solution.
     bool Propagate(TState& s) const {
         for (;;) {
-            // Bit-sliced count of the candidates of every cell at once: at least one, two.
-            TBits one = 0, two = 0;
-            for (const TBits p : s.Planes) {
-                two |= one & p;
-                one |= p;
-            }
-            if (s.Open & ~one) return false;
-            TBits singles = s.Open & ~two;
-            if (singles) {
-                do {
-                    const int cell = Lowest(singles);
-                    singles &= singles - 1;
-                    int d = 0;
-                    while (d < 9 && !(s.Planes[d] & Bit(cell))) ++d;
-                    // An earlier single of this batch took the cell's last digit.
-                    if (d == 9) return false;
-                    PlaceOnly(s, cell, d);
-                } while (singles);
-                continue;
+            while (s.Dirty) {
+                const int i = std::countr_zero(s.Dirty);
+                s.Dirty &= s.Dirty - 1;
+                const int b = i / 9, d = i - 9 * b;
+                s.Touched |= 1u << d;
+                if (!BandUpdate(s, b, d)) return false;
             }
             bool placed = false;
-            for (int d = 0; d < 9; ++d) {
-                TBits changed = s.Changed[d];
-                if (!changed) continue;
-                s.Changed[d] = 0;
-                if (!(s.Planes[d] & s.Open)) {
-                    // Nowhere left to go: fine only when all nine are placed.
-                    if (Count(s.Planes[d]) != 9) return false;
-                    continue;
+            for (int b = 0; b < 3; ++b) {
+                // Bit-sliced count of the digits of the band's cells: at least one, two.
+                uint32_t one = 0, two = 0;
+                const uint32_t* f = s.F + 9 * b;
+                for (int d = 0; d < 9; ++d) {
+                    two |= one & f[d];
+                    one |= f[d];
                 }
-                for (uint32_t units = TouchedUnits(changed) & ~s.Settled[d]; units;
-                     units &= units - 1) {
-                    const TBits m = s.Planes[d] & kMasks.Unit[std::countr_zero(units)];
-                    if (!m) return false;
-                    if (!(m & (m - 1)) && (m & s.Open)) {
-                        Place(s, Lowest(m), d);
-                        placed = true;
-                    }
+                if (s.Open[b] & ~one) return false;
+                for (uint32_t singles = s.Open[b] & ~two; singles; singles &= singles - 1) {
+                    const int pos = std::countr_zero(singles);
+                    int d = 0;
+                    while (d < 9 && !(f[d] & 1u << pos)) ++d;
+                    // An earlier single of this batch took the cell's last digit.
+                    if (d == 9) return false;
+                    PlaceOnly(s, 27 * b + pos, d);
+                    placed = true;
                 }
             }
-            if (!placed && !Lock(s)) return true;
+            if (placed) continue;
+            for (; s.Touched; s.Touched &= s.Touched - 1) {
+                const int d = std::countr_zero(s.Touched);
+                const uint32_t c[3] = {Columns(s.F[d]), Columns(s.F[9 + d]), Columns(s.F[18 + d])};
+                const uint32_t columns = c[0] | c[1] << 9 | c[2] << 18;
+                if (columns == s.Columns[d]) continue;
+                s.Columns[d] = columns;
+                if (!StackUpdate(s, d, c)) return false;
+            }
+            if (s.Dirty) continue;
+            if (!Cross) return true;
+            const uint32_t open = s.Open[0] | s.Open[1] | s.Open[2];
+            if (!DiagonalUpdate(s)) return false;
+            if (!s.Dirty && open == (s.Open[0] | s.Open[1] | s.Open[2])) return true;
         }
     }
 
-    // Locked candidates on rows and columns against boxes; true when some digit lost a place.
-    // Cuts the search trees of the hardest puzzles by a third.
-    bool Lock(TState& s) const {
-        bool any = false;
-        for (int d = 0; d < 9; ++d) {
-            const TBits p = s.Planes[d] & s.Open;
-            if (!p || p == s.Locked[d]) continue;
-            uint32_t rows[9];
-            for (int r = 0; r < 9; ++r) rows[r] = static_cast<uint32_t>(p >> (9 * r)) & 0x1FF;
-            TBits keep = 0;
-            uint32_t folds[3]; // per band: the columns that hold the digit there
-            for (int b = 0; b < 3; ++b) {
-                const uint32_t* r = rows + 3 * b;
-                const int m = kLock.SegmentsOfRow[r[0]] | kLock.SegmentsOfRow[r[1]] << 3 |
-                              kLock.SegmentsOfRow[r[2]] << 6;
-                keep |= TBits{kLock.SegmentCells[kLock.Keep[m]]} << (27 * b);
-                folds[b] = r[0] | r[1] | r[2];
-            }
-            // A stack's matrix has the bands as boxes and its three columns as lines.
-            uint32_t keptColumns[3] = {0, 0, 0};
-            for (int k = 0; k < 3; ++k) {
-                const unsigned m = (folds[0] >> (3 * k) & 7) | (folds[1] >> (3 * k) & 7) << 3 |
-                                   (folds[2] >> (3 * k) & 7) << 6;
-                const unsigned kept = kLock.KeepTransposed[m];
-                for (int b = 0; b < 3; ++b) keptColumns[b] |= (kept >> (3 * b) & 7) << (3 * k);
-            }
-            for (int b = 0; b < 3; ++b) {
-                const TBits dropped = TBits{(~keptColumns[b] & 0x1FF) * 0x40201u} << (27 * b);
-                keep &= ~dropped;
-            }
-            const TBits out = p & ~keep;
-            s.Locked[d] = p & ~out;
-            if (!out) continue;
-            s.Planes[d] &= ~out;
-            s.Changed[d] |= out;
-            any = true;
-        }
-        return any;
-    }
-
-    // The units that hold any of the cells, one bit per unit index. Mostly a cell or two.
-    uint32_t TouchedUnits(TBits cells) const {
-        uint32_t units = 0;
-        for (; cells; cells &= cells - 1) units |= CellUnits[Lowest(cells)];
-        return units;
+    int OpenPeers(const TState& s, int cell) const {
+        return CountBits(Peers[cell][0] & s.Open[0]) + CountBits(Peers[cell][1] & s.Open[1]) +
+               CountBits(Peers[cell][2] & s.Open[2]);
     }
 
     // The open cell with the fewest digits left (after propagation every open cell has two or
     // more); among cells with two or three, the one with most open peers, whose guess settles
     // most.
     int MostConstrained(const TState& s) const {
-        TBits one = 0, two = 0, three = 0, four = 0;
-        for (const TBits p : s.Planes) {
-            const TBits q = p & s.Open;
-            four |= three & q;
-            three |= two & q;
-            two |= one & q;
-            one |= q;
-        }
-        TBits m = two & ~three;
-        if (!m) m = three & ~four;
-        if (m) {
-            int best = Lowest(m), most = -1;
-            for (; m; m &= m - 1) {
-                const int cell = Lowest(m);
-                const int n = Count(Peers[cell] & s.Open);
-                if (n > most) {
-                    most = n;
-                    best = cell;
-                }
+        uint32_t two[3], three[3];
+        bool anyTwo = false, anyThree = false;
+        for (int b = 0; b < 3; ++b) {
+            uint32_t one = 0, t2 = 0, t3 = 0, t4 = 0;
+            for (int d = 0; d < 9; ++d) {
+                const uint32_t q = s.F[9 * b + d] & s.Open[b];
+                t4 |= t3 & q;
+                t3 |= t2 & q;
+                t2 |= one & q;
+                one |= q;
             }
+            two[b] = t2 & ~t3;
+            three[b] = t3 & ~t4;
+            anyTwo |= two[b] != 0;
+            anyThree |= three[b] != 0;
+        }
+        const uint32_t* m = anyTwo ? two : anyThree ? three : nullptr;
+        if (m) {
+            int best = -1, most = -1;
+            for (int b = 0; b < 3; ++b)
+                for (uint32_t x = m[b]; x; x &= x - 1) {
+                    const int cell = 27 * b + std::countr_zero(x);
+                    const int n = OpenPeers(s, cell);
+                    if (n > most) {
+                        most = n;
+                        best = cell;
+                    }
+                }
             return best;
         }
-        return Lowest(s.Open);
+        for (int b = 0; b < 3; ++b)
+            if (s.Open[b]) return 27 * b + std::countr_zero(s.Open[b]);
+        return -1;
     }
 
     void Search(const TState& s) {
-        if (!s.Open) {
+        if (!(s.Open[0] | s.Open[1] | s.Open[2])) {
             if (++Result.Count == 1)
-                for (int d = 0; d < 9; ++d)
-                    for (TBits m = s.Planes[d]; m; m &= m - 1)
-                        Result.Solution[static_cast<size_t>(Lowest(m))] =
-                            static_cast<uint8_t>(d + 1);
+                for (int b = 0; b < 3; ++b)
+                    for (int d = 0; d < 9; ++d)
+                        for (uint32_t m = s.F[9 * b + d]; m; m &= m - 1)
+                            Result.Solution[static_cast<size_t>(27 * b + std::countr_zero(m))] =
+                                static_cast<uint8_t>(d + 1);
             return;
         }
         const int cell = MostConstrained(s);
+        const int b = cell / 27;
+        const uint32_t bit = 1u << (cell % 27);
         for (int d = 0; d < 9 && Result.Count < Cap; ++d) {
-            if (!(s.Planes[d] & Bit(cell))) continue;
+            if (!(s.F[9 * b + d] & bit)) continue;
             TState next = s;
             Place(next, cell, d);
             if (Propagate(next)) Search(next);
