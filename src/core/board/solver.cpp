@@ -23,14 +23,43 @@ uint32_t ColumnCells(uint32_t columns) {
     return columns * 0x40201u;
 }
 
-int CountBits(uint32_t x) {
-    x = x - (x >> 1 & 0x55555555u);
-    x = (x & 0x33333333u) + (x >> 2 & 0x33333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>(x * 0x01010101u >> 24);
+// The set bits of three band words, counted together, with no popcount instruction assumed.
+int CountBits(uint32_t a, uint32_t b, uint32_t c) {
+    constexpr uint64_t k1 = 0x5555555555555555u, k2 = 0x3333333333333333u;
+    uint64_t x = a | uint64_t{b} << 27, y = c;
+    x -= x >> 1 & k1;
+    y -= y >> 1 & k1;
+    // Four bits to a count of at most eight once both are added.
+    x = (x & k2) + (x >> 2 & k2) + (y & k2) + (y >> 2 & k2);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>(x * 0x0101010101010101u >> 56);
 }
 
 constexpr int kOtherBands[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+
+// Word 9 * b + d -> b, cheaper than dividing.
+constexpr uint8_t kBandOfWord[27] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1,
+                                     1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+
+// Takes the cells out of a band's nine digit words; returns the digits that had any, bit d for
+// digit index d. Four words to a vector: this runs for every cell placed.
+uint32_t TakeOut(uint32_t* band, uint32_t cells) {
+    using TWords = uint32_t __attribute__((vector_size(16)));
+    TWords low, high;
+    __builtin_memcpy(&low, band, sizeof low);
+    __builtin_memcpy(&high, band + 4, sizeof high);
+    const TWords all = {cells, cells, cells, cells};
+    const TWords had =
+        (((low & all) != 0) & TWords{1, 2, 4, 8}) | (((high & all) != 0) & TWords{16, 32, 64, 128});
+    const uint32_t lost =
+        had[0] | had[1] | had[2] | had[3] | static_cast<uint32_t>((band[8] & cells) != 0) << 8;
+    low &= ~all;
+    high &= ~all;
+    __builtin_memcpy(band, &low, sizeof low);
+    __builtin_memcpy(band + 4, &high, sizeof high);
+    band[8] &= ~cells;
+    return lost;
+}
 
 // A digit in a band (or a stack) as a 3x3 matrix of segments: bit 3 * line + box set where it
 // may still go in that line's three cells of that box. Each line and each box takes it exactly
@@ -173,17 +202,16 @@ private:
         s.Open[cell / 27] &= ~(1u << (cell % 27));
     }
 
-    void Place(TState& s, int cell, int d) const {
-        const int b = cell / 27;
-        const int pos = cell % 27;
-        uint32_t* f = s.F + 9 * b;
-        uint32_t lost = 0;
-        for (int e = 0; e < 9; ++e) {
-            lost |= (f[e] >> pos & 1) << e;
-            f[e] &= ~(1u << pos);
-        }
-        f[d] |= 1u << pos;
+    // Leaves the cells of band b with digit d only.
+    static void KeepOnly(TState& s, int b, int d, uint32_t cells) {
+        uint32_t* band = s.F + 9 * b;
+        const uint32_t lost = TakeOut(band, cells);
+        band[d] |= cells;
         s.Dirty |= (lost & ~(1u << d)) << (9 * b);
+    }
+
+    void Place(TState& s, int cell, int d) const {
+        KeepOnly(s, cell / 27, d, 1u << (cell % 27));
         PlaceOnly(s, cell, d);
     }
 
@@ -214,14 +242,7 @@ private:
         }
         // All at once: the kept segments already cleared their rows and boxes in this band, so
         // the cells' other digits and their columns in the other bands remain.
-        uint32_t* band = s.F + 9 * b;
-        uint32_t lost = 0;
-        for (int e = 0; e < 9; ++e) {
-            lost |= static_cast<uint32_t>((band[e] & singles) != 0) << e;
-            band[e] &= ~singles;
-        }
-        band[d] |= singles;
-        s.Dirty |= (lost & ~(1u << d)) << (9 * b);
+        KeepOnly(s, b, d, singles);
         const uint32_t columns = ColumnCells(Columns(singles));
         for (const int o : kOtherBands[b]) {
             uint32_t& g = s.F[9 * o + d];
@@ -269,7 +290,7 @@ private:
             for (const auto& diagonal : kBandMasks.Diagonal) {
                 uint32_t x[3];
                 for (int b = 0; b < 3; ++b) x[b] = s.F[9 * b + d] & diagonal[b];
-                const int n = CountBits(x[0]) + CountBits(x[1]) + CountBits(x[2]);
+                const int n = CountBits(x[0], x[1], x[2]);
                 if (n == 0) return false;
                 if (n != 1) continue;
                 const int b = x[0] ? 0 : x[1] ? 1 : 2;
@@ -285,7 +306,7 @@ private:
             while (s.Dirty) {
                 const int i = std::countr_zero(s.Dirty);
                 s.Dirty &= s.Dirty - 1;
-                const int b = i / 9, d = i - 9 * b;
+                const int b = kBandOfWord[i], d = i - 9 * b;
                 s.Touched |= 1u << d;
                 if (!BandUpdate(s, b, d)) return false;
             }
@@ -327,8 +348,8 @@ private:
     }
 
     int OpenPeers(const TState& s, int cell) const {
-        return CountBits(Peers[cell][0] & s.Open[0]) + CountBits(Peers[cell][1] & s.Open[1]) +
-               CountBits(Peers[cell][2] & s.Open[2]);
+        return CountBits(Peers[cell][0] & s.Open[0], Peers[cell][1] & s.Open[1],
+                         Peers[cell][2] & s.Open[2]);
     }
 
     // The open cell with the fewest digits left (after propagation every open cell has two or
