@@ -191,14 +191,16 @@ private:
     const uint32_t (*Peers)[3];
     int Cap;
 
+    // Keeps only those places of word i, marking it dirty when that changed it.
+    static void Narrow(TState& s, int i, uint32_t keep) {
+        const uint32_t n = s.F[i] & keep;
+        s.Dirty |= static_cast<uint32_t>(n != s.F[i]) << i;
+        s.F[i] = n;
+    }
+
     // Places a digit that is the cell's only one: its peers lose it.
     void PlaceOnly(TState& s, int cell, int d) const {
-        for (int b = 0; b < 3; ++b) {
-            uint32_t& f = s.F[9 * b + d];
-            const uint32_t n = f & ~Peers[cell][b];
-            s.Dirty |= static_cast<uint32_t>(n != f) << (9 * b + d);
-            f = n;
-        }
+        for (int b = 0; b < 3; ++b) Narrow(s, 9 * b + d, ~Peers[cell][b]);
         s.Open[cell / 27] &= ~(1u << (cell % 27));
     }
 
@@ -244,12 +246,7 @@ private:
         // the cells' other digits and their columns in the other bands remain.
         KeepOnly(s, b, d, singles);
         const uint32_t columns = ColumnCells(Columns(singles));
-        for (const int o : kOtherBands[b]) {
-            uint32_t& g = s.F[9 * o + d];
-            const uint32_t n = g & ~columns;
-            s.Dirty |= static_cast<uint32_t>(n != g) << (9 * o + d);
-            g = n;
-        }
+        for (const int o : kOtherBands[b]) Narrow(s, 9 * o + d, ~columns);
         s.Open[b] &= ~singles;
         return true;
     }
@@ -267,8 +264,9 @@ private:
             const uint32_t x = s.F[9 * b + d] & ColumnCells(1u << j);
             if (!(x & (x - 1)) & ((x & s.Open[b]) != 0)) Place(s, 27 * b + std::countr_zero(x), d);
         }
-        const uint32_t f[3] = {s.F[d], s.F[9 + d], s.F[18 + d]};
-        const uint32_t all = Columns(f[0]) | Columns(f[1]) << 9 | Columns(f[2]) << 18;
+        // Read again: the singles above may have changed them.
+        const uint32_t all =
+            Columns(s.F[d]) | Columns(s.F[9 + d]) << 9 | Columns(s.F[18 + d]) << 18;
         uint32_t kept = 0;
         for (int k = 0; k < 3; ++k) {
             const uint32_t x = all >> (3 * k) & 0x1C0E07;
@@ -276,11 +274,7 @@ private:
             if (!kSegments.Whole[m]) return false;
             kept |= kSegments.KeepInStack[m] << (3 * k);
         }
-        for (int b = 0; b < 3; ++b) {
-            const uint32_t n = f[b] & ColumnCells(kept >> (9 * b) & 0x1FF);
-            s.Dirty |= static_cast<uint32_t>(n != f[b]) << (9 * b + d);
-            s.F[9 * b + d] = n;
-        }
+        for (int b = 0; b < 3; ++b) Narrow(s, 9 * b + d, ColumnCells(kept >> (9 * b) & 0x1FF));
         return true;
     }
 
