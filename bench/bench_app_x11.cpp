@@ -5,8 +5,8 @@
 #include "board/puzzleline.h"
 #include "countingcellpainter.h"
 #include "files/initparam.h"
-#include "mainform.h"
-#include "numgrid.h"
+#include "frame/mainform.h"
+#include "frame/numgrid.h"
 
 #include <QAction>
 #include <QCoreApplication>

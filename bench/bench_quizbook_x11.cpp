@@ -5,7 +5,7 @@
 #include "files/datalist.h"
 #include "files/initparam.h"
 #include "files/memorysecretstore.h"
-#include "mainform.h"
+#include "frame/mainform.h"
 #include "valuespin.h"
 
 #include <QAction>

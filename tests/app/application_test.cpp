@@ -1,7 +1,7 @@
-#include "application.h"
-#include "beep.h"
 #include "files/sjis.h"
-#include "messageboxsink.h"
+#include "shell/application.h"
+#include "shell/beep.h"
+#include "shell/messageboxsink.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,12 +1,12 @@
 #include "board/cellstack.h"
 #include "board/solver.h"
-#include "boardprint.h"
-#include "cellstyle.h"
 #include "dialogrecorder.h"
 #include "filesizelimit.h"
+#include "frame/cellstyle.h"
+#include "frame/programfonts.h"
 #include "mainform_fixture.h"
-#include "printcommands.h"
-#include "programfonts.h"
+#include "print/boardprint.h"
+#include "print/printcommands.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "bookdialog.h"
+#include "books/bookdialog.h"
 #include "dialogrecorder.h"
 #include "files/sjis.h"
 

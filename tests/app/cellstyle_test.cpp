@@ -1,4 +1,4 @@
-#include "cellstyle.h"
+#include "frame/cellstyle.h"
 
 #include <gtest/gtest.h>
 

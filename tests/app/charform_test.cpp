@@ -1,5 +1,5 @@
-#include "charform.h"
-#include "namedialog.h"
+#include "relay/charform.h"
+#include "relay/namedialog.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "datapaths.h"
+#include "shell/datapaths.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "dialogtext.h"
+#include "shell/dialogtext.h"
 
 #include <QString>
 #include <QWidget>

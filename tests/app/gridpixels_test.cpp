@@ -1,6 +1,6 @@
 #include "board/cellstack.h"
-#include "cellstyle.h"
 #include "fontbridge.h"
+#include "frame/cellstyle.h"
 #include "mainform_fixture.h"
 
 #include <QImage>

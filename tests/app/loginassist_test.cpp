@@ -1,4 +1,4 @@
-#include "loginassist.h"
+#include "books/loginassist.h"
 
 #include "recordingdesktop.h"
 #include "recordingsink.h"

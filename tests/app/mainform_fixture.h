@@ -1,11 +1,11 @@
 #pragma once
-#include "beep.h"
 #include "board/nummatrix.h"
 #include "board/puzzleline.h"
 #include "files/initparam.h"
-#include "mainform.h"
-#include "numgrid.h"
+#include "frame/mainform.h"
+#include "frame/numgrid.h"
 #include "selectgrid.h"
+#include "shell/beep.h"
 
 #include <QAction>
 #include <QCheckBox>

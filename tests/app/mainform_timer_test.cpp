@@ -1,7 +1,7 @@
 #include "dialogrecorder.h"
 #include "files/memorysecretstore.h"
 #include "mainform_fixture.h"
-#include "solvetimer.h"
+#include "solving/solvetimer.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "charform.h"
 #include "files/sjis.h"
-#include "namedialog.h"
-#include "namedialogplacement.h"
+#include "relay/charform.h"
+#include "relay/namedialog.h"
+#include "relay/namedialogplacement.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "namedialogplacement.h"
+#include "relay/namedialogplacement.h"
 
 #include <gtest/gtest.h>
 

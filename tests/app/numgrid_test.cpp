@@ -1,4 +1,4 @@
-#include "numgrid.h"
+#include "frame/numgrid.h"
 
 #include <QPainter>
 #include <QSignalSpy>

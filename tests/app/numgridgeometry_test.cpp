@@ -1,4 +1,4 @@
-#include "numgridgeometry.h"
+#include "frame/numgridgeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "bevellabel.h"
-#include "bookdialog.h"
+#include "books/bookdialog.h"
+#include "books/quizbookpanel.h"
+#include "books/webdlg.h"
 #include "dialogrecorder.h"
 #include "editbutton.h"
 #include "files/datalist.h"
@@ -7,9 +9,7 @@
 #include "files/sjis.h"
 #include "mactionlist.h"
 #include "mainform_fixture.h"
-#include "quizbookpanel.h"
 #include "valuespin.h"
-#include "webdlg.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "board/cellstack.h"
-#include "charform.h"
 #include "dialogrecorder.h"
 #include "files/memorysecretstore.h"
 #include "files/sjis.h"
 #include "mactionlist.h"
 #include "mainform_fixture.h"
-#include "namedialog.h"
+#include "relay/charform.h"
+#include "relay/namedialog.h"
 #include "relaybook.h"
 
 #include <QApplication>

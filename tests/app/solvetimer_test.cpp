@@ -1,4 +1,4 @@
-#include "solvetimer.h"
+#include "solving/solvetimer.h"
 
 #include <QTimer>
 #include <functional>

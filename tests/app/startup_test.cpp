@@ -1,8 +1,8 @@
 #include "aboutdialog.h"
-#include "application.h"
+#include "frame/windowsettings.h"
 #include "mainform_fixture.h"
-#include "programversion.h"
-#include "windowsettings.h"
+#include "shell/application.h"
+#include "shell/programversion.h"
 
 #include <QApplication>
 #include <QLabel>

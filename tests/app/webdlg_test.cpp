@@ -1,8 +1,8 @@
+#include "books/webdlg.h"
 #include "dialogrecorder.h"
 #include "editbutton.h"
 #include "files/nodelist.h"
 #include "files/sjis.h"
-#include "webdlg.h"
 
 #include <QApplication>
 #include <QClipboard>

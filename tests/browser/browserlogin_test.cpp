@@ -4,13 +4,13 @@
 // button is clicked with the real pointer (XTest). What reaches the page is read from the
 // browser's window title.
 #include "chromiumlogin.h"
-#include "datapaths.h"
 #include "files/datalist.h"
 #include "files/initparam.h"
 #include "files/nodelist.h"
 #include "files/sjis.h"
+#include "frame/mainform.h"
 #include "libsecretstore.h"
-#include "mainform.h"
+#include "shell/datapaths.h"
 
 #include <QComboBox>
 #include <QDir>

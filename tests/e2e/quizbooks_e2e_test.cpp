@@ -8,8 +8,8 @@
 #include "files/initparam.h"
 #include "files/nodelist.h"
 #include "files/quizlist.h"
-#include "mainform.h"
-#include "numgrid.h"
+#include "frame/mainform.h"
+#include "frame/numgrid.h"
 #include "valuespin.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 // and the naming dialog, the board solved by the analysis and the answer line read back from
 // the clipboard by another process; then the copy sources saved, the next quiz chosen, the
 // names restored there and the held digits pasted into it.
-#include "datapaths.h"
 #include "e2eprogram.h"
 #include "files/datalist.h"
 #include "relaybook.h"
+#include "shell/datapaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "numgrid.h"
+#include "frame/numgrid.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // The built program driven as a user would in a real X server: real key presses and clicks
 // through the XTest extension (xdotool), and the program's test hook reporting its state on
 // standard output. Every wait is bounded, so a step gone wrong fails instead of hanging.
-#include "numgridgeometry.h"
+#include "frame/numgridgeometry.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

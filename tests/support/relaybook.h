@@ -4,8 +4,8 @@
 // file code, so the fixture follows the file formats wherever they go.
 #include "board/nummatrix.h"
 #include "board/puzzleline.h"
-#include "datapaths.h"
 #include "files/datalist.h"
+#include "shell/datapaths.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "loginassist.h"
+#include "books/loginassist.h"
 
 #include "files/sjis.h"
 #include "recordingsink.h"

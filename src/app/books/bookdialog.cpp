@@ -1,0 +1,115 @@
+#include "books/bookdialog.h"
+#include "files/datalist.h"
+#include "fontbridge.h"
+#include "frame/programfonts.h"
+#include "shell/dialogtext.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace ravelo {
+
+TBookDialog::TBookDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("問題集プロパティ"));
+    setFont(FormFont());
+    setFixedSize(285, 117);
+
+    auto* label = new QLabel(QStringLiteral("問題集名："), this);
+    label->setGeometry(12, 19, 64, 16);
+    BookNameEdit = new QLineEdit(this);
+    BookNameEdit->setObjectName(QStringLiteral("BookName"));
+    BookNameEdit->setGeometry(76, 16, 197, 21);
+    label->setBuddy(BookNameEdit);
+
+    InfoLabel = new QLabel(this);
+    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
+    InfoLabel->setGeometry(12, 46, 261, 16);
+    QPalette grey = InfoLabel->palette();
+    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    InfoLabel->setPalette(grey);
+
+    OkBtn = new QPushButton(QStringLiteral("確定"), this);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    OkBtn->setGeometry(116, 80, 75, 25);
+    OkBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("取消し"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(198, 80, 75, 25);
+
+    setTabOrder(BookNameEdit, OkBtn);
+    setTabOrder(OkBtn, CancelBtn);
+    // Esc reaches reject() through QDialog, the cancel button's meaning.
+    connect(OkBtn, &QPushButton::clicked, this, &TBookDialog::OkBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    BookNameEdit->setFocus();
+}
+
+void TBookDialog::SetBookName(const std::string& name) {
+    BookNameEdit->setText(SjisToQString(name));
+}
+
+void TBookDialog::SetInfo(const QString& text) {
+    InfoLabel->setText(text);
+}
+
+std::string TBookDialog::FileNameFor(const std::string& siteName, const std::string& bookName) {
+    return siteName + "-" + bookName + ".npm";
+}
+
+void TBookDialog::Refuse(const QString& message) {
+    ShowDialogMessage(this, TMessageKind::Error, message);
+    BookNameEdit->setFocus();
+    BookNameEdit->selectAll();
+}
+
+void TBookDialog::OkBtnClick() {
+    const QString text = BookNameEdit->text();
+    if (text.isEmpty()) {
+        Refuse(QStringLiteral("問題集名が入力されていません！"));
+        return;
+    }
+    const auto name = StorableText(this, QStringLiteral("問題集名"), text);
+    if (!name) {
+        BookNameEdit->setFocus();
+        return;
+    }
+    // The name becomes part of a file name: it must not lead out of the quiz folder.
+    if (!IsPlainFileName(*name)) {
+        Refuse(QStringLiteral("問題集名「%1」はファイル名に使えません！\n"
+                              "「/」を含む名前や「.」「..」は使えません。")
+                   .arg(text));
+        return;
+    }
+    if (!IsPlainFileName(FileNameFor(FSiteName, *name))) {
+        Refuse(QStringLiteral("サイト名「%1」に「/」があるため、問題集のファイルを作れません！\n"
+                              "サイト名を変更してください。")
+                   .arg(SjisToQString(FSiteName)));
+        return;
+    }
+    FBookName = *name;
+    accept();
+}
+
+void TBookDialog::PlaceBeside(const QRect& bookListOnScreen) {
+    QPoint topLeft(bookListOnScreen.left() - width(), bookListOnScreen.top());
+    if (const QScreen* screen = QGuiApplication::screenAt(bookListOnScreen.topLeft())) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                                std::max(area.left(), area.right() + 1 - width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(),
+                                std::max(area.top(), area.bottom() + 1 - height())));
+    }
+    move(topLeft);
+}
+
+bool TBookDialog::Execute() {
+    FBookName.clear();
+    BookNameEdit->setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+} // namespace ravelo

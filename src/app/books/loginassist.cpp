@@ -1,0 +1,67 @@
+#include "books/loginassist.h"
+
+#include "files/messages.h"
+#include "keys/sendkeys.h"
+#include "x11desktop.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace ravelo {
+namespace {
+
+// The key string holds the password; it is overwritten before its memory is given back.
+class TWipedString {
+public:
+    std::string Text;
+    ~TWipedString() {
+        volatile char* p = Text.data();
+        for (std::size_t i = 0; i < Text.size(); ++i) p[i] = 0;
+    }
+};
+
+} // namespace
+
+TLoginResult LoginAssist(const std::string& loginName, const std::string& password, TWindowId start,
+                         const std::vector<TWindowId>& own, TDesktop* desktop,
+                         const std::string& whyNot, TMessageSink& sink) {
+    if (!desktop) {
+        sink.ShowMessage(TMessageKind::Warning,
+                         "Typing into other windows is not available on this desktop: " + whyNot +
+                             ".");
+        return TLoginResult::Unavailable;
+    }
+    TWipedString keys;
+    keys.Text.reserve(loginName.size() + 2 + password.size());
+    keys.Text += loginName;
+    keys.Text += static_cast<char>(TSendKeys::Escape);
+    keys.Text += 't';
+    keys.Text += password;
+
+    TSendKeys sender(*desktop, sink);
+    if (!sender.FindTarget(start, own)) return TLoginResult::WindowNotFound;
+    sender.SendKeys(keys.Text);
+    return TLoginResult::Typed;
+}
+
+TLoginResult LoginAssist(const std::string& loginName, const std::string& password,
+                         const QWidget& mainWindow, TMessageSink& sink) {
+    std::string whyNot;
+    std::unique_ptr<TDesktop> desktop;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        desktop = OpenX11Desktop(whyNot);
+    else
+        whyNot = "the program does not run on an X11 display";
+    const QWidget* top = mainWindow.window();
+    return LoginAssist(loginName, password, static_cast<TWindowId>(top->winId()),
+                       OwnTopLevelWindows(), desktop.get(), whyNot, sink);
+}
+
+std::vector<TWindowId> OwnTopLevelWindows() {
+    std::vector<TWindowId> ids;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId()) ids.push_back(static_cast<TWindowId>(w->internalWinId()));
+    return ids;
+}
+
+} // namespace ravelo

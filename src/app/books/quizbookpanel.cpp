@@ -1,0 +1,721 @@
+#include "books/quizbookpanel.h"
+#include "bevellabel.h"
+#include "board/nummatrix.h"
+#include "books/bookdialog.h"
+#include "books/loginassist.h"
+#include "books/webdlg.h"
+#include "files/datalist.h"
+#include "files/sjis.h"
+#include "frame/formhost.h"
+#include "frame/numgrid.h"
+#include "mactionlist.h"
+#include "shell/application.h"
+#include "shell/dialogtext.h"
+#include "valuespin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLayout>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ravelo {
+
+namespace {
+
+constexpr int PanelWidth = 161;
+constexpr int TitleHeight = 20;
+constexpr int BarTop = TitleHeight + 1;
+constexpr int BarHeight = 20;
+constexpr int SiteRowTop = BarTop + BarHeight + 2;
+constexpr int SiteRowHeight = 22;
+constexpr int BookListTop = SiteRowTop + SiteRowHeight + 2;
+constexpr int BookListHeight = 96;
+constexpr int QuizListTop = BookListTop + BookListHeight;
+constexpr int QuizEntryHeight = 18;
+const QColor PanelColor(0xDD, 0xDD, 0xDD);
+const QColor QuizListColor(0xEE, 0xFF, 0xEE);
+const QString Tree = QStringLiteral("Tree");
+const QString SiteCategory = QStringLiteral("Site");
+
+TPanelDialogHooks& Hooks() {
+    static TPanelDialogHooks hooks;
+    return hooks;
+}
+
+// Every quiz entry has the same height, so the list never measures 16,000 rows one by one.
+class TFixedRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), QuizEntryHeight};
+    }
+};
+
+// Messages of the model during one write, noted and passed on.
+class TNotingSink : public TMessageSink {
+public:
+    explicit TNotingSink(TMessageSink* next) : Next(next) {}
+    void ShowMessage(TMessageKind kind, const std::string& text) override {
+        Noted = true;
+        if (Next) Next->ShowMessage(kind, text);
+    }
+    TMessageSink* Next;
+    bool Noted = false;
+};
+
+int SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+void SelectRow(QListWidget* list, int row) {
+    if (row < 0) {
+        list->clearSelection();
+        list->setCurrentRow(-1, QItemSelectionModel::Clear);
+        return;
+    }
+    list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+template <class T> T* Attached(const QVariant& value) {
+    return reinterpret_cast<T*>(value.value<quintptr>());
+}
+
+template <class T> QVariant Attach(T* record) {
+    return QVariant::fromValue(reinterpret_cast<quintptr>(record));
+}
+
+std::string ToUtf8Path(const std::string& sjis) {
+    return SjisToUtf8(sjis);
+}
+
+} // namespace
+
+TPanelDialogHooks SetPanelDialogHooks(TPanelDialogHooks hooks) {
+    TPanelDialogHooks old = std::move(Hooks());
+    Hooks() = std::move(hooks);
+    return old;
+}
+
+bool WriteOpenBook(TQuizList& book) {
+    if (!book.Changed) return true;
+    TNotingSink sink(book.MessageSink);
+    book.MessageSink = &sink;
+    book.WriteBook();
+    book.MessageSink = sink.Next;
+    // A message during the write means the file on disk is not this list.
+    if (sink.Noted) book.Changed = true;
+    return !sink.Noted;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    // File systems without the flag: a hard link cannot replace a file either.
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (::unlink(from.c_str()) == 0) return true;
+            err = errno;
+            ::unlink(to.c_str());
+        } else {
+            err = errno;
+        }
+    }
+    error = std::strerror(err);
+    return false;
+}
+
+bool IsBrowsableUrl(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid()) return false;
+    const QString scheme = url.scheme();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+TQuizBookPanel::TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& catalogue,
+                               const TPanelWiring& wiring)
+    : Host(host), Board(board), Catalogue(catalogue), Wiring(wiring) {
+    BuildPanel(wiring.Parent);
+    BuildSpins(wiring.SelectorRow);
+    Catalogue.OnBookListed = [this](TDataInfo* book) { ListBook(book); };
+    FillSiteList();
+}
+
+TQuizBookPanel::~TQuizBookPanel() {
+    Catalogue.OnBookListed = nullptr;
+}
+
+void TQuizBookPanel::BuildPanel(QWidget* parent) {
+    FPanel = new QWidget(parent);
+    FPanel->setObjectName(QStringLiteral("BookPanel"));
+    const int height = parent->height();
+    FPanel->setGeometry(0, 0, PanelWidth, height);
+    QPalette grey = FPanel->palette();
+    grey.setColor(QPalette::Window, PanelColor);
+    FPanel->setPalette(grey);
+    FPanel->setAutoFillBackground(true);
+    FActions = new TMActionList(FPanel);
+    FActions->setObjectName(QStringLiteral("ActionList"));
+
+    auto* title = new TBevelLabel(QStringLiteral("クイズブック管理"), FPanel);
+    title->setObjectName(QStringLiteral("BookPanelTitle"));
+    title->SetAlignment(TAlignment::taCenter);
+    title->SetLayout(TTextLayout::tlCenter);
+    title->setGeometry(0, 0, PanelWidth, TitleHeight);
+
+    FCommandBar = new QToolBar(FPanel);
+    FCommandBar->setObjectName(QStringLiteral("BookCommandBar"));
+    FCommandBar->setMovable(false);
+    FCommandBar->setFloatable(false);
+    FCommandBar->setIconSize(QSize(12, 12));
+    FCommandBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    FCommandBar->setContentsMargins(0, 0, 0, 0);
+    FCommandBar->layout()->setContentsMargins(0, 0, 0, 0);
+    FCommandBar->layout()->setSpacing(0);
+    FCommandBar->setGeometry(0, BarTop, PanelWidth, BarHeight);
+
+    auto add = [this](const char* name, const QString& category, const QString& caption,
+                      const QString& hint, bool enabled, const char* icon,
+                      void (TQuizBookPanel::*handler)()) {
+        QAction* a = FActions->AddAction(QLatin1String(name), category, caption, hint, enabled);
+        a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        FCommandBar->addAction(a);
+        if (auto* b = qobject_cast<QToolButton*>(FCommandBar->widgetForAction(a))) {
+            b->setAutoRaise(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            // Qt's default padding would push the last buttons into the overflow menu.
+            b->setFixedSize(BarHeight - 2, BarHeight - 2);
+            b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
+        }
+        return a;
+    };
+    FSiteAddAction = add("SiteAddAction", SiteCategory, QStringLiteral("サイト追加"),
+                         QStringLiteral("サイトの追加"), true, "site-add.png",
+                         &TQuizBookPanel::SiteAddActionExecute);
+    FSiteDelAction = add("SiteDelAction", SiteCategory, QStringLiteral("サイト削除"),
+                         QStringLiteral("サイトを削除"), false, "site-delete.png",
+                         &TQuizBookPanel::SiteDelActionExecute);
+    FSiteProp = add("SiteProp", SiteCategory, QStringLiteral("サイトプロパティ"),
+                    QStringLiteral("サイト属性"), false, "site-properties.png",
+                    &TQuizBookPanel::SitePropExecute);
+    FCommandBar->addSeparator();
+    FBookAddAction =
+        add("BookAddAction", Tree, QStringLiteral("ブック追加"), QStringLiteral("ブックを追加"),
+            false, "book-add.png", &TQuizBookPanel::AddBookClick);
+    FBookProp = add("BookProp", Tree, QStringLiteral("ブック属性"), QStringLiteral("ブック属性"),
+                    false, "book-rename.png", &TQuizBookPanel::BookPropsClick);
+    FBookDelAction =
+        add("BookDelAction", Tree, QStringLiteral("ブック削除"), QStringLiteral("ブックの削除"),
+            false, "book-delete.png", &TQuizBookPanel::DelBookClick);
+    FQuizAddAction = add("QuizAddAction", Tree, QString(), QStringLiteral("現在のボードを登録"),
+                         false, "quiz-add.png", &TQuizBookPanel::QuizAddActionExecute);
+    FQuizDelAction = add("QuizDelAction", Tree, QString(), QStringLiteral("クイズ番号を削除"),
+                         false, "quiz-delete.png", &TQuizBookPanel::QuizDelActionExecute);
+    // These two buttons say it their own way; the action keeps its hint as status text.
+    FBookProp->setIconText(QStringLiteral("ブック名変更"));
+    FBookProp->setToolTip(QStringLiteral("ブック名変更"));
+    FQuizAddAction->setToolTip(QStringLiteral("現在のクイズを登録"));
+
+    FSiteList = new QComboBox(FPanel);
+    FSiteList->setObjectName(QStringLiteral("SiteList"));
+    FSiteList->setEditable(false);
+    FSiteList->setToolTip(QStringLiteral("サイト名"));
+    FSiteList->setGeometry(2, SiteRowTop, 111, SiteRowHeight);
+    connect(FSiteList, &QComboBox::activated, this, [this] { SiteListChange(); });
+
+    auto siteButton = [this](const char* name, const QString& hint, const char* icon, int left,
+                             void (TQuizBookPanel::*handler)()) {
+        auto* b = new QToolButton(FPanel);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
+        b->setIconSize(QSize(12, 12));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setEnabled(false);
+        b->setGeometry(left, SiteRowTop, SiteRowHeight, SiteRowHeight);
+        connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        return b;
+    };
+    FWebBtn = siteButton("WebBtn", QStringLiteral("ブラウザで開く"), "open-browser.png", 115,
+                         &TQuizBookPanel::WebBtnClick);
+    FLoginBtn = siteButton("LoginBtn", QStringLiteral("ログイン自動入力"), "login-fill.png", 138,
+                           &TQuizBookPanel::LoginBtnClick);
+
+    // A click, or a move with the keys, chooses; a press that drags the selection along
+    // chooses only when the button comes up.
+    auto chooseOnClick = [this](QListWidget* list, void (TQuizBookPanel::*handler)()) {
+        connect(list, &QListWidget::itemClicked, this, [this, handler] { (this->*handler)(); });
+        connect(list, &QListWidget::currentRowChanged, this, [this, handler] {
+            if (FFilling || (QApplication::mouseButtons() & Qt::LeftButton)) return;
+            (this->*handler)();
+        });
+    };
+    FBookList = new QListWidget(FPanel);
+    FBookList->setObjectName(QStringLiteral("BookList"));
+    FBookList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FBookList->setGeometry(0, BookListTop, PanelWidth, BookListHeight);
+    chooseOnClick(FBookList, &TQuizBookPanel::BookListClick);
+
+    FListBox1 = new QListWidget(FPanel);
+    FListBox1->setObjectName(QStringLiteral("ListBox1"));
+    FListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    FListBox1->setUniformItemSizes(true);
+    FListBox1->setItemDelegate(new TFixedRowDelegate(FListBox1));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(16);
+    FListBox1->setFont(arial);
+    QPalette green = FListBox1->palette();
+    green.setColor(QPalette::Base, QuizListColor);
+    FListBox1->setPalette(green);
+    FListBox1->setGeometry(0, QuizListTop, PanelWidth, height - QuizListTop);
+    chooseOnClick(FListBox1, &TQuizBookPanel::ListBox1Click);
+    connect(FListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
+}
+
+void TQuizBookPanel::BuildSpins(QWidget* row) {
+    auto spin = [row](const char* name, const QString& hint, int max, const QRect& geometry) {
+        auto* s = new TValueSpin(row);
+        s->setObjectName(QLatin1String(name));
+        s->setToolTip(hint);
+        s->SetMin(0);
+        s->SetMax(int16_t(max));
+        s->SetIncrement(1);
+        s->setGeometry(geometry);
+        return s;
+    };
+    FQNum = spin("QNum", QStringLiteral("クイズ番号"), MaxQuizNumber, QRect(330, 13, 46, 21));
+    FSubNum = spin("SubNum", QStringLiteral("枝番"), MaxSubNumber, QRect(378, 13, 36, 21));
+    FQNum->SetValue(Board.QuizNumber);
+    connect(FQNum, &TValueSpin::OnChange, this, &TQuizBookPanel::QNumChange);
+    connect(FSubNum, &TValueSpin::OnChange, this, &TQuizBookPanel::SubNumChange);
+}
+
+// --- selection ------------------------------------------------------------------------------
+
+void TQuizBookPanel::FillSiteList() {
+    FSiteList->clear();
+    for (std::size_t i = 0; i < Catalogue.Sites().Count(); ++i) {
+        TNodeInfo* site = Catalogue.Sites().Items(i);
+        FSiteList->addItem(SjisToQString(site->SiteName), Attach(site));
+    }
+    FSiteList->setCurrentIndex(-1);
+}
+
+void TQuizBookPanel::Start(int siteIndex) {
+    FSiteList->setCurrentIndex(siteIndex >= 0 && siteIndex < FSiteList->count() ? siteIndex : -1);
+    SiteListChange();
+}
+
+int TQuizBookPanel::SelectedSite() const {
+    return FSiteList->currentIndex();
+}
+
+TNodeInfo* TQuizBookPanel::SiteAt(int index) const {
+    if (index < 0 || index >= FSiteList->count()) return nullptr;
+    TNodeInfo* site = Attached<TNodeInfo>(FSiteList->itemData(index));
+    // An entry outlives its record only by a mistake; it then stands for no site.
+    return Catalogue.Sites().IndexOf(site) >= 0 ? site : nullptr;
+}
+
+TDataInfo* TQuizBookPanel::SelectedBook() const {
+    const int row = SelectedRow(FBookList);
+    if (row < 0) return nullptr;
+    TDataInfo* book = Attached<TDataInfo>(FBookList->item(row)->data(Qt::UserRole));
+    return Catalogue.IndexOf(book) >= 0 ? book : nullptr;
+}
+
+bool TQuizBookPanel::BookSelected() const {
+    return SelectedBook() != nullptr;
+}
+
+int TQuizBookPanel::SelectedQuiz() const {
+    return SelectedRow(FListBox1);
+}
+
+void TQuizBookPanel::UpdateQuizCommands() {
+    FQuizAddAction->setEnabled(!FRunning && BookSelected());
+    FQuizDelAction->setEnabled(!FRunning && BookSelected() && SelectedQuiz() >= 0);
+}
+
+void TQuizBookPanel::SetRunning(bool running) {
+    FRunning = running;
+    // Choosing a quiz would load it into the board under the run.
+    FListBox1->setEnabled(!running);
+    UpdateQuizCommands();
+}
+
+void TQuizBookPanel::SiteListChange() {
+    FFilling = true;
+    FBookList->clear();
+    FListBox1->clear();
+    FFilling = false;
+    TNodeInfo* site = SiteAt(FSiteList->currentIndex());
+    FSiteProp->setEnabled(site);
+    FSiteDelAction->setEnabled(site);
+    FBookAddAction->setEnabled(site);
+    FBookProp->setEnabled(false);
+    FBookDelAction->setEnabled(false);
+    FQuizAddAction->setEnabled(false);
+    if (!site) {
+        Catalogue.CurrentSite = nullptr;
+        FWebBtn->setEnabled(false);
+        FLoginBtn->setEnabled(false);
+        return;
+    }
+    FFilling = true;
+    Catalogue.SelectSite(site);
+    FFilling = false;
+    SelectRow(FBookList, -1);
+    const bool web = site->SiteUrl.compare(0, 4, "http") == 0;
+    FWebBtn->setEnabled(web);
+    FLoginBtn->setEnabled(web && !site->LoginName.empty() && !site->Password.empty());
+}
+
+void TQuizBookPanel::ListBook(TDataInfo* book) {
+    auto* item = new QListWidgetItem(SjisToQString(book->Text));
+    item->setData(Qt::UserRole, Attach(book));
+    FBookList->addItem(item);
+}
+
+void TQuizBookPanel::BookListClick() {
+    TDataInfo* book = SelectedBook();
+    if (!book) return;
+    const std::string path = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
+    // A book that cannot be written stays open with its quizzes rather than being dropped.
+    if (!WriteOpenBook(Board)) return;
+    Board.QuizNumber = -1;
+    Board.SubNumber = 0;
+    Board.OpenBook(path);
+    FQuizAddAction->setEnabled(!FRunning);
+    FBookDelAction->setEnabled(true);
+    FBookProp->setEnabled(true);
+    RefillQuizList();
+}
+
+void TQuizBookPanel::RefillQuizList() {
+    QStringList texts;
+    texts.reserve(Board.Count());
+    int selected = -1;
+    const int32_t key = Board.QuizKey();
+    for (int i = 0; i < Board.Count(); ++i) {
+        const TDataInfo record = Board.GetRecord(i);
+        texts.append(QString::fromStdString(QuizKeyText(record.Key)));
+        if (record.Key == key) selected = i;
+    }
+    FFilling = true;
+    FListBox1->setUpdatesEnabled(false);
+    FListBox1->clear();
+    FListBox1->addItems(texts);
+    SelectRow(FListBox1, selected);
+    if (selected >= 0) FListBox1->scrollToItem(FListBox1->item(selected));
+    FListBox1->setUpdatesEnabled(true);
+    FFilling = false;
+    FQuizDelAction->setEnabled(!FRunning && selected >= 0);
+}
+
+void TQuizBookPanel::ListBox1Click() {
+    if (FRunning) return;
+    const int row = SelectedQuiz();
+    FQuizDelAction->setEnabled(BookSelected() && row >= 0);
+    if (row < 0) return;
+    Board.LoadQuiz(row);
+    Wiring.CrossCheck->setChecked(Board.Cross);
+    FQNum->SetValue(Board.QuizNumber);
+    FSubNum->SetValue(Board.SubNumber);
+    if (Wiring.ClearAnswer) Wiring.ClearAnswer();
+    Host.RefreshWindow();
+    Wiring.Grid->SetCol(0);
+    Wiring.Grid->SetRow(0);
+}
+
+void TQuizBookPanel::ListBox1DblClick() {
+    if (FRunning || SelectedQuiz() < 0) return;
+    if (Wiring.Check) Wiring.Check();
+}
+
+void TQuizBookPanel::QNumChange() {
+    Board.QuizNumber = FQNum->Value();
+}
+
+void TQuizBookPanel::SubNumChange() {
+    Board.SubNumber = FSubNum->Value();
+}
+
+// --- books ----------------------------------------------------------------------------------
+
+QRect TQuizBookPanel::BookListOnScreen() const {
+    return QRect(FBookList->mapToGlobal(QPoint(0, 0)), FBookList->size());
+}
+
+bool TQuizBookPanel::Confirm(const QString& question) {
+    if (Hooks().Confirm) return Hooks().Confirm(Host.DialogParent(), question);
+    return QMessageBox::question(Host.DialogParent(), ApplicationTitle(), question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool TQuizBookPanel::RunBookDialog(TBookDialog& dialog) {
+    if (Hooks().ExecBookDialog) return Hooks().ExecBookDialog(dialog);
+    return dialog.Execute();
+}
+
+bool TQuizBookPanel::RunSiteDialog(TWebDlg& dialog, int index) {
+    if (Hooks().ExecSiteDialog) return Hooks().ExecSiteDialog(dialog, index);
+    return dialog.Execute(index);
+}
+
+int TQuizBookPanel::BookIndexOf(const TDataInfo* book) const {
+    for (int i = 0; i < FBookList->count(); ++i)
+        if (Attached<TDataInfo>(FBookList->item(i)->data(Qt::UserRole)) == book) return i;
+    return -1;
+}
+
+void TQuizBookPanel::AddBookClick() {
+    TNodeInfo* site = SiteAt(FSiteList->currentIndex());
+    if (!site) return;
+    TBookDialog dialog(Host.DialogParent());
+    dialog.setWindowTitle(QStringLiteral("問題集ファイルの追加"));
+    dialog.SetSiteName(site->SiteName);
+    dialog.PlaceBeside(BookListOnScreen());
+    if (!RunBookDialog(dialog)) return;
+    const std::string& name = dialog.BookName();
+    const QString shown = SjisToQString(name);
+    if (name.empty()) {
+        ShowDialogMessage(Host.DialogParent(), TMessageKind::Error,
+                          QStringLiteral("問題集名が入力されていません！"));
+        return;
+    }
+    for (int i = 0; i < FBookList->count(); ++i) {
+        if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
+            ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
+                              shown + QStringLiteral(" は既に登録済みです！"));
+            return;
+        }
+    }
+    const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
+    // Two books on one file would write over each other and go together when one is deleted.
+    for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
+        if (Catalogue.Items(i)->Data == fileName) {
+            ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
+                              SjisToQString(fileName) + QStringLiteral(" は既に登録済みです！"));
+            return;
+        }
+    }
+    TDataInfo* book = Catalogue.Items(Catalogue.NewBook());
+    book->Text = name;
+    book->Data = fileName;
+    Catalogue.Dirty = true;
+    SiteListChange();
+    for (int i = 0; i < FBookList->count(); ++i) {
+        if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
+            FFilling = true;
+            SelectRow(FBookList, i);
+            FFilling = false;
+            BookListClick();
+            break;
+        }
+    }
+    RefillQuizList();
+}
+
+void TQuizBookPanel::BookPropsClick() {
+    TDataInfo* book = SelectedBook();
+    TNodeInfo* site = SiteAt(FSiteList->currentIndex());
+    if (!book || !site) return;
+    TBookDialog dialog(Host.DialogParent());
+    dialog.setWindowTitle(QStringLiteral("問題集属性の変更"));
+    dialog.SetSiteName(site->SiteName);
+    dialog.SetBookName(book->Text);
+    dialog.SetInfo(QStringLiteral("ファイル名： ") + SjisToQString(book->Data));
+    dialog.PlaceBeside(BookListOnScreen());
+    if (!RunBookDialog(dialog)) return;
+    const std::string& name = dialog.BookName();
+    const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
+    const std::string oldPath = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
+    const std::string newPath = Catalogue.BookFolder + ToUtf8Path(fileName);
+    if (fileName != book->Data) {
+        std::string error;
+        bool renamed = RenameNoReplace(oldPath, newPath, error);
+        // A book that has never been written has no file to move: its record alone is
+        // renamed, unless the new name is another file's.
+        if (!renamed && ::access(oldPath.c_str(), F_OK) != 0 && errno == ENOENT &&
+            ::access(newPath.c_str(), F_OK) != 0 && errno == ENOENT)
+            renamed = true;
+        if (!renamed) {
+            ShowDialogMessage(Host.DialogParent(), TMessageKind::Error,
+                              QStringLiteral("問題集「") + SjisToQString(book->Text) +
+                                  QStringLiteral("」のファイル名を変更できませんでした！"));
+            return;
+        }
+    }
+    book->Text = name;
+    book->Data = fileName;
+    Catalogue.Dirty = true;
+    FBookList->item(SelectedRow(FBookList))->setText(SjisToQString(name));
+    if (Board.Path == oldPath) {
+        Board.Path = newPath;
+        Board.Changed = true;
+    }
+}
+
+void TQuizBookPanel::DelBookClick() {
+    TDataInfo* book = SelectedBook();
+    if (!book) return;
+    if (!Confirm(QStringLiteral("問題集「") + SjisToQString(book->Text) +
+                 QStringLiteral("」を削除します！\nよろしいですか？")))
+        return;
+    std::string path;
+    try {
+        path = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
+    } catch (const TBookNameError&) {
+    }
+    const int row = SelectedRow(FBookList);
+    Catalogue.DeleteBook(book);
+    FFilling = true;
+    delete FBookList->takeItem(row);
+    SelectRow(FBookList, -1);
+    FFilling = false;
+    // Only the deleted book is dropped; another open book keeps its unsaved quizzes.
+    if (!path.empty() && Board.Path == path) Board.ReleaseBook();
+    RefillQuizList();
+    if (FBookList->count() > 0) {
+        FFilling = true;
+        SelectRow(FBookList, 0);
+        FFilling = false;
+        BookListClick();
+    } else {
+        FBookProp->setEnabled(false);
+        FBookDelAction->setEnabled(false);
+        FQuizAddAction->setEnabled(false);
+    }
+}
+
+// --- quizzes --------------------------------------------------------------------------------
+
+void TQuizBookPanel::QuizAddActionExecute() {
+    if (FRunning || !BookSelected()) return;
+    Board.Cross = Wiring.CrossCheck->isChecked();
+    Board.QuizNumber = FQNum->Value();
+    Board.SubNumber = FSubNum->Value();
+    const int before = Board.Count();
+    const int index = Board.StoreQuiz();
+    if (Board.Count() > before || index != SelectedQuiz()) RefillQuizList();
+}
+
+void TQuizBookPanel::QuizDelActionExecute() {
+    if (FRunning) return;
+    const int row = SelectedQuiz();
+    if (row < 0) return;
+    if (!Confirm(QStringLiteral("問題「") + FListBox1->item(row)->text() +
+                 QStringLiteral("」を削除します！\nよろしいですか？")))
+        return;
+    Board.RemoveRecord(row);
+    RefillQuizList();
+}
+
+// --- sites ----------------------------------------------------------------------------------
+
+void TQuizBookPanel::PlaceSiteDialog(TWebDlg& dialog) const {
+    const TNumGrid* grid = Wiring.Grid;
+    dialog.PlaceAt(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()));
+}
+
+void TQuizBookPanel::SiteAddActionExecute() {
+    TWebDlg dialog(Host.DialogParent());
+    PlaceSiteDialog(dialog);
+    dialog.FillSiteLines(Catalogue.Sites());
+    if (!RunSiteDialog(dialog, -1)) return;
+    const TNodeInfo& values = dialog.Values();
+    TNodeInfo* site = Catalogue.Sites().NewSite(0, values.SiteName);
+    site->SiteUrl = values.SiteUrl;
+    site->LoginName = values.LoginName;
+    site->Password = values.Password;
+    site->MailAddress = values.MailAddress;
+    Catalogue.Dirty = true;
+    FSiteList->addItem(SjisToQString(site->SiteName), Attach(site));
+    FSiteList->setCurrentIndex(FSiteList->count() - 1);
+    SiteListChange();
+}
+
+void TQuizBookPanel::SitePropExecute() {
+    const int index = FSiteList->currentIndex();
+    TNodeInfo* site = SiteAt(index);
+    if (!site) return;
+    TWebDlg dialog(Host.DialogParent());
+    PlaceSiteDialog(dialog);
+    dialog.FillSiteLines(Catalogue.Sites());
+    if (!RunSiteDialog(dialog, index)) return;
+    const TNodeInfo& values = dialog.Values();
+    site->SiteName = values.SiteName;
+    site->SiteUrl = values.SiteUrl;
+    site->LoginName = values.LoginName;
+    site->Password = values.Password;
+    site->MailAddress = values.MailAddress;
+    Catalogue.Dirty = true;
+    FSiteList->setItemText(index, SjisToQString(site->SiteName));
+    FSiteList->setCurrentIndex(index);
+    SiteListChange();
+}
+
+void TQuizBookPanel::SiteDelActionExecute() {
+    TNodeInfo* site = Catalogue.CurrentSite;
+    if (!site) return;
+    if (!Confirm(QStringLiteral("サイト「") + SjisToQString(site->SiteName) +
+                 QStringLiteral("」を削除します！\nよろしいですか？")))
+        return;
+    // The books that go are those missing afterwards: the site's and those of sites below it.
+    auto paths = [this] {
+        std::vector<std::string> all;
+        for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
+            try {
+                all.push_back(Catalogue.BookPath(i));
+            } catch (const TBookNameError&) {
+            }
+        }
+        return all;
+    };
+    const std::vector<std::string> before = paths();
+    Catalogue.DeleteCurrentSite();
+    const std::vector<std::string> after = paths();
+    const bool openWent = !Board.Path.empty() &&
+                          std::find(before.begin(), before.end(), Board.Path) != before.end() &&
+                          std::find(after.begin(), after.end(), Board.Path) == after.end();
+    if (openWent) Board.ReleaseBook();
+    FillSiteList();
+    SiteListChange();
+}
+
+void TQuizBookPanel::WebBtnClick() {
+    TNodeInfo* site = SiteAt(FSiteList->currentIndex());
+    if (!site) return;
+    const QString address = SjisToQString(site->SiteUrl);
+    // The address goes to the desktop as a URL only, never to a shell or as a file.
+    if (!IsBrowsableUrl(address)) return;
+    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+void TQuizBookPanel::LoginBtnClick() {
+    TNodeInfo* site = SiteAt(FSiteList->currentIndex());
+    if (!site || !FLoginBtn->isEnabled()) return;
+    LoginAssist(site->LoginName, site->Password, *Host.DialogParent(), Host.Messages());
+}
+
+} // namespace ravelo

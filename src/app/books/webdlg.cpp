@@ -1,0 +1,191 @@
+#include "books/webdlg.h"
+#include "editbutton.h"
+#include "files/stringcsv.h"
+#include "fontbridge.h"
+#include "frame/programfonts.h"
+#include "shell/dialogtext.h"
+#include "tabchain.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace ravelo {
+
+namespace {
+
+QString Item(const std::string& line, std::size_t index) {
+    return SjisToQString(TStringCSV(line).FieldText(index));
+}
+
+} // namespace
+
+TWebDlg::TWebDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("サイト登録"));
+    setFont(FormFont());
+    setFixedSize(342, 264);
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setGeometry(8, 4, 326, 76);
+    auto* nameLabel = new QLabel(QStringLiteral("ブック名："), GroupBox1);
+    nameLabel->setGeometry(12, 17, 70, 16);
+    Name = new QComboBox(GroupBox1);
+    Name->setObjectName(QStringLiteral("Name"));
+    Name->setEditable(true);
+    Name->setInsertPolicy(QComboBox::NoInsert);
+    Name->setGeometry(82, 14, 236, 22);
+    auto* urlLabel = new QLabel(QStringLiteral("HP："), GroupBox1);
+    urlLabel->setGeometry(12, 47, 70, 16);
+    URL = new QComboBox(GroupBox1);
+    URL->setObjectName(QStringLiteral("URL"));
+    URL->setEditable(true);
+    URL->setInsertPolicy(QComboBox::NoInsert);
+    URL->setGeometry(82, 44, 236, 22);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("ログイン登録"), this);
+    GroupBox2->setGeometry(8, 86, 326, 130);
+    const QPixmap glyph = ClipboardGlyph();
+    auto loginBox = [&](const char* name, const QString& caption, int top) {
+        auto* label = new QLabel(caption, GroupBox2);
+        label->setGeometry(14, top + 4, 100, 16);
+        auto* box = new TEditButton(GroupBox2);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(114, top, 201, 22);
+        box->SetAutoCopy(true);
+        box->SetFlatButton(true);
+        box->SetNumGlyphs(2);
+        box->SetGlyph(glyph);
+        box->SetValidButton(false);
+        box->SetTabStop(true);
+        label->setBuddy(box->Edit());
+        return box;
+    };
+    UserName = loginBox("UserName", QStringLiteral("ユーザー名"), 26);
+    Passwd = loginBox("Passwd", QStringLiteral("パスワード"), 60);
+    Passwd->SetPasswordChar(QChar(0x25CF));
+    Mailto = loginBox("Mailto", QStringLiteral("メールアドレス"), 94);
+
+    ClearBtn = new QPushButton(QStringLiteral("全消去"), this);
+    ClearBtn->setObjectName(QStringLiteral("ClearBtn"));
+    ClearBtn->setGeometry(8, 228, 75, 25);
+    ClearBtn->setAutoDefault(false);
+    EnterBtn = new QPushButton(QStringLiteral("登録"), this);
+    EnterBtn->setObjectName(QStringLiteral("EnterBtn"));
+    EnterBtn->setGeometry(178, 228, 75, 25);
+    EnterBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("取消し"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(259, 228, 75, 25);
+    CancelBtn->setAutoDefault(false);
+
+    SetTabChain({Name, URL, UserName, Passwd, Mailto, EnterBtn, CancelBtn, ClearBtn});
+
+    // Only a pick from the list copies; typing a name of one's own leaves the other boxes.
+    connect(Name, &QComboBox::activated, this, &TWebDlg::NameChange);
+    connect(ClearBtn, &QPushButton::clicked, this, &TWebDlg::ClearBtnClick);
+    connect(EnterBtn, &QPushButton::clicked, this, &TWebDlg::EnterBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TWebDlg::FillSiteLines(const TNodeList& sites) {
+    SiteLines.clear();
+    for (std::size_t i = 0; i < sites.Count(); ++i) SiteLines.push_back(sites.SiteLine(i));
+}
+
+void TWebDlg::Prepare(int index) {
+    Name->clear();
+    URL->clear();
+    // Every site adds one entry to each list, empty or not, so that the indexes match.
+    for (const std::string& line : SiteLines) {
+        Name->addItem(Item(line, 2));
+        URL->addItem(Item(line, 3));
+    }
+    if (index >= 0 && index < Name->count()) {
+        Name->setCurrentIndex(index);
+    } else {
+        Name->setCurrentIndex(-1);
+        Name->setEditText(QString());
+    }
+    URL->setCurrentIndex(-1);
+    URL->setEditText(QString());
+    NameChange();
+    Name->setFocus();
+}
+
+bool TWebDlg::Execute(int index) {
+    Prepare(index);
+    return exec() == QDialog::Accepted;
+}
+
+void TWebDlg::NameChange() {
+    const int index = Name->currentIndex();
+    // A typed text that is not the picked entry's means no entry is selected.
+    if (index < 0 || std::size_t(index) >= SiteLines.size() ||
+        Name->currentText() != Name->itemText(index))
+        return;
+    const std::string& line = SiteLines[std::size_t(index)];
+    URL->setEditText(Item(line, 3));
+    UserName->SetText(Item(line, 4));
+    Passwd->SetText(Item(line, 5));
+    Mailto->SetText(Item(line, 6));
+}
+
+void TWebDlg::ClearBtnClick() {
+    Name->setCurrentIndex(-1);
+    Name->setEditText(QString());
+    URL->setCurrentIndex(-1);
+    URL->setEditText(QString());
+    UserName->SetText(QString());
+    Passwd->SetText(QString());
+    Mailto->SetText(QString());
+}
+
+void TWebDlg::EnterBtnClick() {
+    struct TField {
+        QString caption;
+        QString text;
+        QWidget* box;
+        std::string* target;
+        bool secret;
+    };
+    TNodeInfo values;
+    const TField fields[] = {
+        {QStringLiteral("サイト名"), Name->currentText(), Name, &values.SiteName, false},
+        {QStringLiteral("HP"), URL->currentText(), URL, &values.SiteUrl, false},
+        {QStringLiteral("ユーザー名"), UserName->Text(), UserName->Edit(), &values.LoginName,
+         false},
+        {QStringLiteral("パスワード"), Passwd->Text(), Passwd->Edit(), &values.Password, true},
+        {QStringLiteral("メールアドレス"), Mailto->Text(), Mailto->Edit(), &values.MailAddress,
+         false},
+    };
+    // All five or none: the first value that cannot be stored keeps the dialog open.
+    for (const TField& field : fields) {
+        const auto text = StorableText(this, field.caption, field.text, field.secret);
+        if (!text) {
+            field.box->setFocus();
+            return;
+        }
+        *field.target = *text;
+    }
+    FValues = values;
+    accept();
+}
+
+void TWebDlg::PlaceAt(const QRect& gridOnScreen) {
+    QPoint topLeft(gridOnScreen.left() + gridOnScreen.width() - width(), gridOnScreen.top());
+    if (const QScreen* screen = QGuiApplication::screenAt(gridOnScreen.topLeft())) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                                std::max(area.left(), area.right() + 1 - width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(),
+                                std::max(area.top(), area.bottom() + 1 - height())));
+    }
+    move(topLeft);
+}
+
+} // namespace ravelo

@@ -1,0 +1,266 @@
+// The main window's frame, the number grid's input, and the window refresh.
+#include "frame/mainform.h"
+#include "board/nummatrix.h"
+#include "books/quizbookpanel.h"
+#include "files/datalist.h"
+#include "fontbridge.h"
+#include "frame/boardcellpainter.h"
+#include "frame/numgrid.h"
+#include "frame/programfonts.h"
+#include "frame/programicon.h"
+#include "frame/toolbars.h"
+#include "libsecretstore.h"
+#include "print/printcommands.h"
+#include "relay/relaybars.h"
+#include "selectgrid.h"
+#include "shell/application.h"
+#include "shell/beep.h"
+#include "solving/solvercommands.h"
+#include "solving/solvetimer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace ravelo {
+
+namespace {
+constexpr int ClientWidth = 579;
+constexpr int ClientHeight = 505;
+constexpr int LeftWidth = 418;
+constexpr int ToolBarHeight = 18;
+constexpr int SelectorHeight = 43;
+constexpr int CommandBarHeight = 22;
+} // namespace
+
+TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent)
+    : TMainForm(settings, paths, nullptr, parent) {}
+
+TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
+                     std::unique_ptr<TSecretStore> secrets, QWidget* parent)
+    : QWidget(parent), Settings(settings), FPaths(paths), FSecrets(std::move(secrets)) {
+    if (!FSecrets) FSecrets = std::make_unique<TLibSecretStore>();
+    InstallFontSubstitutions();
+    BuildFrame();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() {
+    // The grid is a child widget and outlives the members.
+    FNumGrid->SetCellPainter(nullptr);
+}
+
+uint16_t TMainForm::HighlightMask() const {
+    return FCellPainter ? FCellPainter->Highlight() : 0;
+}
+
+void TMainForm::BuildFrame() {
+    setWindowTitle(QStringLiteral("Ravelo（9×9）"));
+    // The application's icon is also the one the about box shows.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(QApplication::windowIcon());
+    // Task bars that show the icon name show the application title.
+    setWindowIconText(ApplicationTitle());
+    setFont(FormFont());
+    setFixedSize(ClientWidth, ClientHeight);
+
+    FLeftPanel = new QWidget(this);
+    FLeftPanel->setObjectName(QStringLiteral("LeftPanel"));
+    FLeftPanel->setGeometry(0, 0, LeftWidth, ClientHeight);
+    FRightPanel = new QWidget(this);
+    FRightPanel->setObjectName(QStringLiteral("RightPanel"));
+    FRightPanel->setGeometry(LeftWidth, 0, ClientWidth - LeftWidth, ClientHeight);
+
+    FToolBar = MakeFlatBar(FLeftPanel, QRect(0, 0, LeftWidth, ToolBarHeight));
+    FToolBar->setObjectName(QStringLiteral("ToolBar"));
+    auto addButton = [this](const char* name, const QString& caption,
+                            void (TMainForm::*handler)()) {
+        QAction* a = FToolBar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        if (auto* b = qobject_cast<QToolButton*>(FToolBar->widgetForAction(a))) {
+            b->setAutoRaise(true);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
+        return a;
+    };
+    FExitBtn = addButton("ExitBtn", QStringLiteral("終了"), &TMainForm::ExitBtnClick);
+    FToolBar->addSeparator();
+    FStopBtn = addButton("StopBtn", QStringLiteral("中止"), &TMainForm::StopBtnClick);
+    FStopBtn->setEnabled(false);
+    FToolBar->addSeparator();
+    FRunBtn = addButton("RunBtn", QStringLiteral("解析"), &TMainForm::RunBtnClick);
+    FCheckBtn = addButton("CheckBtn", QStringLiteral("検査"), &TMainForm::CheckBtnClick);
+    FToolBar->addSeparator();
+    FUndoBtn = addButton("UndoBtn", QStringLiteral("戻す"), &TMainForm::UndoBtnClick);
+    FUndoBtn->setEnabled(false);
+    FResetBtn = addButton("ResetBtn", QStringLiteral("初期化"), &TMainForm::ResetBtnClick);
+    FClearBtn = addButton("ClearBtn", QStringLiteral("消去"), &TMainForm::ClearBtnClick);
+    FToolBar->addSeparator();
+    FVersionBtn =
+        addButton("VersionBtn", QStringLiteral("バージョン"), &TMainForm::VersionBtnClick);
+
+    FSelectorRow = new QGroupBox(FLeftPanel);
+    FSelectorRow->setObjectName(QStringLiteral("SelectorRow"));
+    FSelectorRow->setGeometry(0, ToolBarHeight, LeftWidth, SelectorHeight);
+
+    FCheckListLabel = new QLabel(FSelectorRow);
+    FCheckListLabel->setObjectName(QStringLiteral("CheckListLabel"));
+    FCheckListLabel->setGeometry(2, 8, 49, 30);
+    FCheckListLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = font();
+    bold.setBold(true);
+    FCheckListLabel->setFont(bold);
+
+    FDigitSelector = new TSelectGrid(FSelectorRow);
+    FDigitSelector->setObjectName(QStringLiteral("DigitSelector"));
+    FDigitSelector->setFont(SelectorFont());
+    FDigitSelector->SetCtl3D(false);
+    FDigitSelector->setFocusPolicy(Qt::NoFocus);
+    FDigitSelector->SetItems(
+        QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                    QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                    QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")});
+    FDigitSelector->setGeometry(56, 10, 201, 27);
+    connect(FDigitSelector, &TSelectGrid::OnClick, this, &TMainForm::DigitSelectorClick);
+
+    FCrossCheck = new QCheckBox(QStringLiteral("クロス"), FSelectorRow);
+    FCrossCheck->setObjectName(QStringLiteral("CrossCheck"));
+    FCrossCheck->setToolTip(QStringLiteral("交差ナンプレ"));
+    FCrossCheck->setGeometry(266, 14, 60, 18);
+    connect(FCrossCheck, &QCheckBox::toggled, this, &TMainForm::CrossCheckClick);
+
+    FNumGrid = new TNumGrid(FLeftPanel);
+    FNumGrid->setObjectName(QStringLiteral("NumGrid"));
+    FNumGrid->setFont(GridFont());
+    FNumGrid->move(0, ToolBarHeight + SelectorHeight);
+    connect(FNumGrid, &TNumGrid::CharTyped, this, &TMainForm::NumGridKeyPress);
+    connect(FNumGrid, &TNumGrid::KeyDown, this, &TMainForm::NumGridKeyDown);
+
+    FNumGrid->setFocus();
+    setFocusProxy(FNumGrid);
+}
+
+void TMainForm::BuildParts() {
+    const int barsTop = ToolBarHeight + SelectorHeight + GridGeometry::Height;
+    FRelay = std::make_unique<TRelayBars>(*this, *FBoard, *FNumGrid, FLeftPanel,
+                                          QRect(0, barsTop, LeftWidth, 2 * CommandBarHeight));
+    FCellPainter =
+        std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
+    FNumGrid->SetCellPainter(FCellPainter.get());
+    TPanelWiring panel;
+    panel.Parent = FRightPanel;
+    panel.SelectorRow = FSelectorRow;
+    panel.CrossCheck = FCrossCheck;
+    panel.Grid = FNumGrid;
+    panel.Check = [this] { CheckBtnClick(); };
+    panel.ClearAnswer = [this] {
+        FRelay->QuizSelected();
+        SolveTimerPuzzleStarted();
+    };
+    FPanel = std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, panel);
+    FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
+    FRelay->GridMenu()->addSeparator();
+    FRelay->GridMenu()->addActions(FSolver->Actions());
+    FPrint = std::make_unique<TPrintCommands>(*this, *FBoard, *FNumGrid, *FRelay);
+    FRelay->GridMenu()->addMenu(FPrint->Menu());
+    BuildSolveTimer();
+}
+
+// --- number grid --------------------------------------------------------------------------
+
+void TMainForm::NumGridKeyPress(QChar key) {
+    const int row = FNumGrid->Row();
+    const int col = FNumGrid->Col();
+    const char16_t k = key.unicode();
+    if (k >= u'1' && k <= u'9') {
+        if (!FBoard->CanEnter(row, col, k - u'0')) {
+            Beep();
+            return;
+        }
+        FBoard->EnterDigit(row, col, std::string(1, char(k)));
+        FSolveTimer->DigitTyped();
+        FTypingDigit = true;
+        RefreshWindow();
+        FTypingDigit = false;
+    }
+    if (k == u' ' || (k >= u'0' && k <= u'9')) {
+        AdvanceCursor();
+        return;
+    }
+    if (k >= u'A' && k <= u'Z') {
+        FRelay->NameCellByLetter(key, row, col);
+        return;
+    }
+    if (k == 8 || k == u'.' || k == 127) {
+        FBoard->EnterDigit(row, col, "");
+        RefreshWindow();
+    }
+}
+
+void TMainForm::AdvanceCursor() {
+    const TGridPos next = NextCursor({FNumGrid->Row(), FNumGrid->Col()});
+    FNumGrid->SetCol(next.Col);
+    FNumGrid->SetRow(next.Row);
+}
+
+void TMainForm::NumGridKeyDown(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Delete) return;
+    // Only this cell changes; the other displays catch up at the next refresh.
+    const int row = FNumGrid->Row();
+    const int col = FNumGrid->Col();
+    FNumGrid->SetCell(col, row, QString());
+    FBoard->EnterDigit(row, col, "");
+}
+
+// --- refresh ------------------------------------------------------------------------------
+
+void TMainForm::RefreshWindow() {
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col)
+            FNumGrid->SetCell(col, row, QString::fromStdString(FBoard->CandidateText(row, col)));
+    FDigitSelector->SetSelectedMask(FBoard->CompleteDigits());
+    FDigitSelector->update();
+    FSolved = FDigitSelector->SelectedMask() == 511 && FBoard->BoardConsistent();
+    FRelay->RefreshRelayState(FSolved);
+    FUndoBtn->setEnabled(FBoard->CanUndo());
+    FRelay->RefreshRelayCommands();
+    FCellPainter->SetHighlightMask(0);
+    FNumGrid->update();
+    SolveTimerBoardRefreshed();
+}
+
+void TMainForm::ShowFixedCells() {
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col)
+            if (FBoard->IsFixed(row, col))
+                FNumGrid->SetCell(col, row,
+                                  QString::fromStdString(FBoard->CandidateText(row, col)));
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (FRun.IsRunning()) {
+        // The run still works on the board: stop it first; its end closes the window.
+        FRun.StopRequested = true;
+        FCloseAfterRun = true;
+        event->ignore();
+        return;
+    }
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TMainForm::ExitBtnClick() {
+    close();
+}
+
+} // namespace ravelo

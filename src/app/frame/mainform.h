@@ -1,0 +1,154 @@
+#pragma once
+#include "board/analysis.h"
+#include "frame/formhost.h"
+#include "shell/datapaths.h"
+#include "shell/messageboxsink.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QToolBar;
+
+namespace ravelo {
+
+class TBoardCellPainter;
+class TDataList;
+class TInitParam;
+class TNumMatrix;
+class TNumGrid;
+class TPrintCommands;
+class TQuizBookPanel;
+class TRelayBars;
+class TSecretStore;
+class TSelectGrid;
+class TSolverCommands;
+class TSolveTimerLabel;
+
+// The main window: the board commands on the upper tool bar, the digit selector row, the
+// number grid, and the parts that the quiz books, relay names and sites add. Owns the board
+// and its parts from its creation until it is destroyed; the settings object is the
+// program's and outlives it. It watches the analysis run as its observer, drawing each tried
+// cell at once. Its controls are private: tests find them by object name (the member's name
+// without the F).
+class TMainForm : public QWidget, private TAnalysisObserver, public TFormHost {
+    Q_OBJECT
+public:
+    TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent = nullptr);
+    // Keeps the site passwords in `secrets` instead of the desktop's secret store.
+    TMainForm(TInitParam& settings, const TDataPaths& paths, std::unique_ptr<TSecretStore> secrets,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TNumMatrix& Board() { return *FBoard; }
+    TDataList& Catalogue() { return *FCatalogue; }
+    const TDataPaths& Paths() const { return FPaths; }
+    uint16_t HighlightMask() const;
+    bool StopRequested() const { return FRun.StopRequested; }
+    bool Solved() const { return FSolved; }
+
+    // TFormHost: what the window's parts may ask of it.
+    void RefreshWindow() override;
+    bool RunActive() const override { return FRun.IsRunning(); }
+    TMessageSink& Messages() override { return FMessages; }
+    QWidget* DialogParent() override { return this; }
+
+signals:
+    // An analysis run has ended (normally, by Stop or by an error); the buttons are restored.
+    void RunFinished();
+    // The window is closing: its state has been collected into the settings.
+    void Closing();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildFrame();
+    // The parts that share the board, once it exists.
+    void BuildParts();
+    void FormCreate();
+    // False when the open book could not be written: the window then stays open.
+    bool FormClose();
+
+    // Board commands (the tool buttons' handlers).
+    void ExitBtnClick();
+    void StopBtnClick();
+    void RunBtnClick();
+    void CheckBtnClick();
+    void UndoBtnClick();
+    void ResetBtnClick();
+    void ClearBtnClick();
+    void VersionBtnClick();
+    void CrossCheckClick();
+    void DigitSelectorClick();
+
+    // Number grid handlers.
+    void NumGridKeyPress(QChar key);
+    void NumGridKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void AdvanceCursor();
+    void ShowFixedCells();
+    void SetRunningCommands(bool running);
+    void FinishRun();
+
+    // The solving timer (mainform_timer.cpp).
+    void BuildSolveTimer();
+    // A new puzzle on the board: the time starts from zero, unless it came solved.
+    void SolveTimerPuzzleStarted();
+    // After the board was refreshed: a solved board stops the time.
+    void SolveTimerBoardRefreshed();
+    // After a board command of the program's: if it fixed cells for the user, that was help.
+    void SolveTimerCellsFixed(int fixedBefore);
+
+    // The analysis run's view.
+    void OnRunStarted() override;
+    void OnDigitTried(int row, int col, int digit) override;
+    void OnDigitPlaced(int row, int col, int digit) override;
+    void OnDigitPassEnded(int digit) override;
+
+    TInitParam& Settings;
+    TDataPaths FPaths;
+    TMessageBoxSink FMessages{this};
+    // Freed in reverse: the board, then the catalogue, then the store it keeps passwords in.
+    std::unique_ptr<TSecretStore> FSecrets;
+    std::unique_ptr<TDataList> FCatalogue;
+    std::unique_ptr<TNumMatrix> FBoard;
+    TAnalysisRun FRun;
+    bool FCloseAfterRun = false;
+    bool FSolved = false;
+    bool FKeptOpenOnce = false;
+    // Set while the window refreshes after a digit the user typed: only that solves by hand.
+    bool FTypingDigit = false;
+
+    // The window's parts share the board: declared after it, they are freed first.
+    std::unique_ptr<TRelayBars> FRelay;
+    std::unique_ptr<TBoardCellPainter> FCellPainter;
+    std::unique_ptr<TQuizBookPanel> FPanel;
+    std::unique_ptr<TSolverCommands> FSolver;
+    std::unique_ptr<TPrintCommands> FPrint;
+
+    TNumGrid* FNumGrid = nullptr;
+    TSelectGrid* FDigitSelector = nullptr;
+    QCheckBox* FCrossCheck = nullptr;
+    QLabel* FCheckListLabel = nullptr;
+    QToolBar* FToolBar = nullptr;
+    QGroupBox* FSelectorRow = nullptr;
+    QWidget* FLeftPanel = nullptr;
+    QWidget* FRightPanel = nullptr;
+    QAction* FExitBtn = nullptr;
+    QAction* FStopBtn = nullptr;
+    QAction* FRunBtn = nullptr;
+    QAction* FCheckBtn = nullptr;
+    QAction* FUndoBtn = nullptr;
+    QAction* FResetBtn = nullptr;
+    QAction* FClearBtn = nullptr;
+    QAction* FVersionBtn = nullptr;
+    TSolveTimerLabel* FSolveTimer = nullptr;
+    QAction* FShowTimerAction = nullptr;
+};
+
+} // namespace ravelo

@@ -1,0 +1,196 @@
+#include "print/printcommands.h"
+#include "board/nummatrix.h"
+#include "files/atomicfile.h"
+#include "frame/formhost.h"
+#include "frame/numgrid.h"
+#include "frame/programfonts.h"
+#include "print/boardprint.h"
+#include "shell/dialogtext.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <string>
+
+namespace ravelo {
+
+namespace {
+
+TSaveFileHook SaveFileHook;
+TPrintDialogHook PrintDialogHook;
+
+} // namespace
+
+TSaveFileHook SetSaveFileHook(TSaveFileHook hook) {
+    std::swap(SaveFileHook, hook);
+    return hook;
+}
+
+TPrintDialogHook SetPrintDialogHook(TPrintDialogHook hook) {
+    std::swap(PrintDialogHook, hook);
+    return hook;
+}
+
+TPrintCommands::TPrintCommands(TFormHost& host, const TNumMatrix& board, const TNumGrid& grid,
+                               const TCellNames& names)
+    : QObject(host.DialogParent()), Host(host), Board(board), Grid(grid), Names(names) {
+    FMenu = new QMenu(QStringLiteral("印刷"), host.DialogParent());
+    FMenu->setObjectName(QStringLiteral("PrintMenu"));
+    AddCommand("PrintBoardAction", QStringLiteral("盤面を印刷..."),
+               &TPrintCommands::PrintBoardExecute);
+    AddCommand("SaveBoardPdfAction", QStringLiteral("盤面をPDFで保存..."),
+               &TPrintCommands::SaveBoardPdfExecute);
+    AddCommand("SaveBoardPngAction", QStringLiteral("盤面をPNGで保存..."),
+               &TPrintCommands::SaveBoardPngExecute);
+    FMenu->addSeparator();
+    FBookCommands[0] = AddCommand("PrintBookAction", QStringLiteral("問題集を印刷..."),
+                                  &TPrintCommands::PrintBookExecute);
+    FBookCommands[1] = AddCommand("SaveBookPdfAction", QStringLiteral("問題集をPDFで保存..."),
+                                  &TPrintCommands::SaveBookPdfExecute);
+    FMenu->addSeparator();
+    FCandidates = AddOption("PrintCandidatesAction", QStringLiteral("候補数字も印刷"), true);
+    FSolutions = AddOption("PrintSolutionsAction", QStringLiteral("問題集に解答を付ける"), false);
+    // The open book changes behind our back; its commands follow it when the menu opens.
+    connect(FMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction* a : FBookCommands) a->setEnabled(FEnabled && Board.Count() > 0);
+    });
+}
+
+TPrintCommands::~TPrintCommands() {
+    delete FMenu;
+}
+
+QAction* TPrintCommands::AddCommand(const char* name, const QString& caption,
+                                    void (TPrintCommands::*handler)()) {
+    auto* action = FMenu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    Commands << action;
+    return action;
+}
+
+QAction* TPrintCommands::AddOption(const char* name, const QString& caption, bool checked) {
+    auto* action = FMenu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+void TPrintCommands::SetEnabled(bool enabled) {
+    FEnabled = enabled;
+    for (QAction* a : Commands) a->setEnabled(enabled);
+}
+
+TBoardLook TPrintCommands::Look() const {
+    TBoardLook look;
+    look.Names = &Names;
+    look.DigitFont = Grid.font();
+    look.CandidateFont = CandidateFont();
+    look.Candidates = FCandidates->isChecked();
+    return look;
+}
+
+QString TPrintCommands::BookTitle() const {
+    return QFileInfo(QString::fromStdString(Board.Path)).completeBaseName();
+}
+
+bool TPrintCommands::BookReady() {
+    if (Board.Count() > 0) return true;
+    ShowDialogMessage(Host.DialogParent(), TMessageKind::Plain,
+                      QStringLiteral("開いている問題集に問題がありません。"));
+    return false;
+}
+
+QString TPrintCommands::AskFile(const QString& caption, const QString& filter,
+                                const QString& suffix) {
+    QString path = SaveFileHook ? SaveFileHook(Host.DialogParent(), caption, filter)
+                                : QFileDialog::getSaveFileName(Host.DialogParent(), caption,
+                                                               QString(), filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+void TPrintCommands::Save(const QString& path, const QByteArray& content) {
+    std::string error;
+    if (WriteFileAtomically(path.toStdString(), content.toStdString(), error)) return;
+    ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
+                      QStringLiteral("ファイルを保存できません。\n") + path + QLatin1Char('\n') +
+                          SjisToQString(error));
+}
+
+bool TPrintCommands::Print(const QString& title, const std::function<void(QPrinter&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    bool accepted = false;
+    if (PrintDialogHook) {
+        accepted = PrintDialogHook(Host.DialogParent(), printer);
+    } else {
+        QPrintDialog dialog(&printer, Host.DialogParent());
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted) return false;
+    // Points become pixels as on a 96 dpi screen, so the fonts keep their size in the cells.
+    printer.setResolution(96);
+    paint(printer);
+    if (printer.printerState() != QPrinter::Error) return true;
+    ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
+                      QStringLiteral("印刷できません。"));
+    return false;
+}
+
+void TPrintCommands::PrintBoardExecute() {
+    if (Host.RunActive()) return;
+    const TBoardLook look = Look();
+    Print(QStringLiteral("Ravelo"),
+          [&](QPrinter& printer) { PaintBoardPages(printer, Board, look); });
+}
+
+void TPrintCommands::SaveBoardPdfExecute() {
+    if (Host.RunActive()) return;
+    const QString path = AskFile(QStringLiteral("盤面をPDFで保存"), QStringLiteral("PDF (*.pdf)"),
+                                 QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    Save(path, BoardPdf(Board, Look()));
+}
+
+void TPrintCommands::SaveBoardPngExecute() {
+    if (Host.RunActive()) return;
+    const QString path = AskFile(QStringLiteral("盤面をPNGで保存"), QStringLiteral("PNG (*.png)"),
+                                 QStringLiteral("png"));
+    if (path.isEmpty()) return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    BoardImage(Board, Look()).save(&buffer, "PNG");
+    Save(path, png);
+}
+
+void TPrintCommands::PrintBookExecute() {
+    if (Host.RunActive() || !BookReady()) return;
+    const TBoardLook look = Look();
+    TBookOptions options;
+    options.Title = BookTitle();
+    options.Solutions = FSolutions->isChecked();
+    Print(options.Title,
+          [&](QPrinter& printer) { PaintQuizBookPages(printer, Board, look, options); });
+}
+
+void TPrintCommands::SaveBookPdfExecute() {
+    if (Host.RunActive() || !BookReady()) return;
+    const QString path = AskFile(QStringLiteral("問題集をPDFで保存"), QStringLiteral("PDF (*.pdf)"),
+                                 QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    TBookOptions options;
+    options.Title = BookTitle();
+    options.Solutions = FSolutions->isChecked();
+    Save(path, QuizBookPdf(Board, Look(), options));
+}
+
+} // namespace ravelo

@@ -1,0 +1,73 @@
+#include "shell/application.h"
+#include "files/sjis.h"
+
+#include <QMessageBox>
+#include <cstdio>
+#include <string_view>
+
+namespace ravelo {
+
+namespace {
+TErrorReportHook& Hook() {
+    static TErrorReportHook hook;
+    return hook;
+}
+QString& Title() {
+    static QString title;
+    return title;
+}
+} // namespace
+
+QString ApplicationTitle() {
+    return Title();
+}
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    return RunReportingErrors([&] { return QApplication::notify(receiver, event); });
+}
+
+QString ErrorText(const std::exception& error) {
+    const std::string_view what = error.what();
+    const QString utf8 = QString::fromUtf8(what.data(), qsizetype(what.size()));
+    if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
+    try {
+        return QString::fromStdString(SjisToUtf8(what));
+    } catch (const TConversionError&) {
+        return utf8;
+    }
+}
+
+void ShowErrorReport(const QString& message) {
+    // The open box runs an event loop: an error raised there (a paint handler, say) would open
+    // box upon box. One is shown; the others go to standard error.
+    static bool reporting = false;
+    if (reporting) {
+        std::fprintf(stderr, "%s: %s\n", ApplicationTitle().toLocal8Bit().constData(),
+                     message.toLocal8Bit().constData());
+        return;
+    }
+    reporting = true;
+    struct TDone {
+        ~TDone() { reporting = false; }
+    } done;
+    if (Hook()) {
+        Hook()(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+TErrorReportHook SetErrorReportHook(TErrorReportHook hook) {
+    TErrorReportHook old = std::move(Hook());
+    Hook() = std::move(hook);
+    return old;
+}
+
+} // namespace ravelo

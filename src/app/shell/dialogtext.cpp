@@ -1,0 +1,93 @@
+#include "shell/dialogtext.h"
+#include "files/sjis.h"
+#include "shell/application.h"
+
+#include <QMessageBox>
+#include <QStringView>
+
+namespace ravelo {
+
+namespace {
+
+TDialogMessageHook& Hook() {
+    static TDialogMessageHook hook;
+    return hook;
+}
+
+} // namespace
+
+void ShowDialogMessage(QWidget* parent, TMessageKind kind, const QString& text) {
+    if (Hook()) {
+        Hook()(parent, kind, text);
+        return;
+    }
+    QMessageBox::Icon icon = QMessageBox::Information;
+    if (kind == TMessageKind::Warning) icon = QMessageBox::Warning;
+    if (kind == TMessageKind::Error) icon = QMessageBox::Critical;
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+TDialogMessageHook SetDialogMessageHook(TDialogMessageHook hook) {
+    TDialogMessageHook old = std::move(Hook());
+    Hook() = std::move(hook);
+    return old;
+}
+
+QString SjisToQString(const std::string& sjis) {
+    try {
+        return QString::fromStdString(SjisToUtf8(sjis));
+    } catch (const TConversionError&) {
+    }
+    // Character by character, so that only what is damaged is marked; a lead byte without a
+    // fitting trail byte is marked alone and the next byte read afresh.
+    QString text;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto lead = static_cast<unsigned char>(sjis[i]);
+        const bool pair = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) &&
+                          i + 1 < sjis.size();
+        try {
+            text +=
+                QString::fromStdString(SjisToUtf8(std::string_view(sjis).substr(i, pair ? 2 : 1)));
+            i += pair ? 2 : 1;
+        } catch (const TConversionError&) {
+            text += QChar(QChar::ReplacementCharacter);
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::optional<QString> FirstUnstorable(const QString& text) {
+    const std::u32string points = text.toStdU32String();
+    for (const char32_t point : points) {
+        const QString one = QString::fromUcs4(&point, 1);
+        if (!FitsSjis(one.toStdString())) return one;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> StorableText(QWidget* parent, const QString& field, const QString& text,
+                                        bool secret) {
+    const auto bad = FirstUnstorable(text);
+    if (!bad) return Utf8ToSjis(text.toStdString());
+    QString message;
+    if (secret) {
+        const qsizetype place = QStringView(text).left(text.indexOf(*bad)).toUcs4().size() + 1;
+        message = QStringLiteral("%1の%2文字目は保存できない文字です！\n"
+                                 "Shift-JIS にない文字は使えません。")
+                      .arg(field)
+                      .arg(place);
+    } else {
+        message = QStringLiteral("%1の文字「%2」(U+%3) は保存できません！\n"
+                                 "Shift-JIS にない文字は使えません。")
+                      .arg(field, *bad,
+                           QString::number(bad->toUcs4().value(0), 16)
+                               .toUpper()
+                               .rightJustified(4, QLatin1Char('0')));
+    }
+    ShowDialogMessage(parent, TMessageKind::Warning, message);
+    return std::nullopt;
+}
+
+} // namespace ravelo

@@ -1,0 +1,71 @@
+#include "files/initparam.h"
+#include "frame/mainform.h"
+#include "ravelo_version.h"
+#include "shell/application.h"
+#include "shell/datapaths.h"
+#include "shell/testhook.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The id of the desktop entry, the metainfo and the icons: the desktop matches windows to it.
+constexpr char kAppId[] = "io.github.ravelo.Ravelo";
+
+constexpr char kHelp[] = R"(Usage: ravelo [OPTION]
+
+Solves 9x9 number-place puzzles (sudoku and the cross variant) in a window: type a
+puzzle into the grid, run the step-wise analysis, keep puzzles in quiz books.
+
+Options:
+  --help       show this text and exit
+  --version    show the version and exit
+Qt's own options (-platform, -display, ...) are accepted as well.
+
+Files: the settings file ravelo.ini and the quiz folder QA/ (the catalogue
+QA/ravelo.def and the quiz books) are kept beside the executable; when that
+folder is not writable, as for an installed program, under
+$XDG_DATA_HOME/ravelo (normally ~/.local/share/ravelo). Site passwords are kept
+in the desktop's secret store.
+
+Batch analysis without a window: ravelo-analyse --help.
+)";
+
+// --help and --version answer on standard output before Qt starts, so they need no display.
+// Returns true when one of them was asked for.
+bool AnswerInfoOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("ravelo %s\n%s\n", ravelo::version::FileVersion,
+                        ravelo::version::LegalCopyright);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
+    QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
+    QElapsedTimer started;
+    started.start();
+    // The settings outlive the window: destroying them at the very end writes the file.
+    ravelo::TInitParam InitParam;
+    {
+        ravelo::TApplication app(argc, argv);
+        ravelo::SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
+        ravelo::TMainForm form(InitParam, ravelo::TDataPaths::ForThisProgram());
+        ravelo::TTestHook::InstallIfRequested(form, started);
+        form.show();
+        app.exec();
+    }
+    return 0;
+}

@@ -1,0 +1,205 @@
+#include "solving/solvercommands.h"
+#include "board/hint.h"
+#include "board/nummatrix.h"
+#include "board/puzzletext.h"
+#include "board/solver.h"
+#include "frame/formhost.h"
+#include "frame/numgrid.h"
+#include "shell/dialogtext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <bit>
+#include <random>
+
+namespace ravelo {
+
+TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid)
+    : QObject(host.DialogParent()), Host(host), Board(board), Grid(grid),
+      NewPuzzleMenu(std::make_unique<QMenu>()), Generator(std::random_device{}()) {
+    AddCommand("CopyPuzzleAction", QStringLiteral("問題をコピー"), QKeySequence::Copy,
+               &TSolverCommands::CopyPuzzleExecute);
+    AddCommand("CopyGivensAction", QStringLiteral("初期配置をコピー"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TSolverCommands::CopyGivensExecute);
+    AddCommand("PastePuzzleAction", QStringLiteral("問題を貼付け"), QKeySequence::Paste,
+               &TSolverCommands::PastePuzzleExecute);
+    AddCommand("CountSolutionsAction", QStringLiteral("解の個数"),
+               QKeySequence(Qt::CTRL | Qt::Key_K), &TSolverCommands::CountSolutionsExecute);
+    AddCommand("ShowSolutionAction", QStringLiteral("解答を表示"),
+               QKeySequence(Qt::CTRL | Qt::Key_L), &TSolverCommands::ShowSolutionExecute);
+    AddCommand("HintAction", QStringLiteral("ヒント"), QKeySequence(Qt::CTRL | Qt::Key_H),
+               &TSolverCommands::HintExecute);
+    QAction* newPuzzle = AddCommand("NewPuzzleAction", QStringLiteral("新規問題"), QKeySequence(),
+                                    &TSolverCommands::NewPuzzleClick);
+    for (const auto& [rating, name, caption] :
+         {std::tuple{TRating::ByCheck, "NewPuzzle1Action",
+                     QStringLiteral("易しい（検査で解ける）")},
+          std::tuple{TRating::ByRun, "NewPuzzle2Action", QStringLiteral("普通（解析で解ける）")},
+          std::tuple{TRating::BySearch, "NewPuzzle3Action",
+                     QStringLiteral("難しい（解析で解けない）")}}) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, r = rating] { NewPuzzleExecute(r); });
+        NewPuzzleMenu->addAction(action);
+    }
+    newPuzzle->setMenu(NewPuzzleMenu.get());
+    AddCommand("RatingAction", QStringLiteral("難易度"), QKeySequence(),
+               &TSolverCommands::RatingExecute);
+}
+
+TSolverCommands::~TSolverCommands() = default;
+
+QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
+                                     const QKeySequence& keys, void (TSolverCommands::*handler)()) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
+    // The keys belong to the grid: in a dialog's edit box Ctrl+C copies the box's text.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    Grid.addAction(action);
+    Commands << action;
+    return action;
+}
+
+void TSolverCommands::SetEnabled(bool enabled) {
+    for (QAction* a : Commands) a->setEnabled(enabled);
+    for (QAction* a : NewPuzzleMenu->actions()) a->setEnabled(enabled);
+}
+
+void TSolverCommands::Tell(const QString& text, bool warning) {
+    ShowDialogMessage(Host.DialogParent(), warning ? TMessageKind::Warning : TMessageKind::Plain,
+                      text);
+}
+
+void TSolverCommands::CopyPuzzleExecute() {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(BoardLine(Board, false)));
+}
+
+void TSolverCommands::CopyGivensExecute() {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(BoardLine(Board, true)));
+}
+
+void TSolverCommands::PastePuzzleExecute() {
+    if (Host.RunActive()) return;
+    std::array<uint8_t, 81> digits{};
+    std::string error;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!ReadPuzzleText(text.toStdString(), Board.Cross, digits, error)) {
+        Tell(QStringLiteral("クリップボードの内容は問題として読めません。\n") +
+                 QString::fromStdString(error),
+             true);
+        return;
+    }
+    EnterPuzzle(Board, digits);
+    Grid.SetCol(0);
+    Grid.SetRow(0);
+    Host.RefreshWindow();
+    emit PuzzleEntered();
+}
+
+void TSolverCommands::CountSolutionsExecute() {
+    switch (SolveBoard(Board).Kind()) {
+    case TSolutionCount::None:
+        Tell(QStringLiteral("この問題に解はありません。"));
+        break;
+    case TSolutionCount::One:
+        Tell(QStringLiteral("この問題の解はただ一つです。"));
+        break;
+    case TSolutionCount::Several:
+        Tell(QStringLiteral("この問題には解が複数あります。"));
+        break;
+    }
+}
+
+void TSolverCommands::ShowSolutionExecute() {
+    if (Host.RunActive()) return;
+    const TSolveResult result = SolveBoard(Board);
+    if (result.Kind() == TSolutionCount::None) {
+        Tell(QStringLiteral("この問題には解がないので、解答を表示できません。"), true);
+        return;
+    }
+    if (result.Kind() == TSolutionCount::Several) {
+        Tell(QStringLiteral("この問題には解が複数あるので、解答を一つに決められません。"), true);
+        return;
+    }
+    FillSolution(Board, result.Solution);
+    Host.RefreshWindow();
+    emit HelpGiven();
+}
+
+void TSolverCommands::HintExecute() {
+    if (Host.RunActive()) return;
+    const TRunStep step = NextRunStep(Board);
+    if (!step.Found()) {
+        Tell(QStringLiteral("解析で決まる次の数字はありません。"));
+        return;
+    }
+    ApplyRunStep(Board, step);
+    Grid.SetCol(step.Col);
+    Grid.SetRow(step.Row);
+    Host.RefreshWindow();
+    emit HelpGiven();
+}
+
+void TSolverCommands::NewPuzzleClick() {
+    NewPuzzleExecute(LastRating);
+}
+
+void TSolverCommands::NewPuzzleExecute(TRating rating) {
+    if (Host.RunActive()) return;
+    LastRating = rating;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto made = Generator.Generate(Board.Cross, rating);
+    QApplication::restoreOverrideCursor();
+    if (!made) {
+        Tell(QStringLiteral("難易度 %1 の問題を作れませんでした。もう一度お試しください。")
+                 .arg(static_cast<int>(rating)),
+             true);
+        return;
+    }
+    EnterPuzzle(Board, made->Digits);
+    Grid.SetCol(0);
+    Grid.SetRow(0);
+    Host.RefreshWindow();
+    emit PuzzleEntered();
+}
+
+void TSolverCommands::RatingExecute() {
+    std::array<uint8_t, 81> givens{};
+    for (int i = 0; i < 81; ++i) {
+        const uint16_t w = Board.Cell(i);
+        if ((w & kOriginBits) == kGivenOrigin)
+            givens[static_cast<size_t>(i)] =
+                static_cast<uint8_t>(std::countr_zero(static_cast<unsigned>(w & kAllDigits)) + 1);
+    }
+    const TPuzzleRating rated = RatePuzzle(givens, Board.Cross);
+    switch (rated.Solutions) {
+    case TSolutionCount::None:
+        Tell(QStringLiteral("この問題に解はないので、難易度を決められません。"));
+        return;
+    case TSolutionCount::Several:
+        Tell(QStringLiteral("この問題には解が複数あるので、難易度を決められません。"));
+        return;
+    case TSolutionCount::One:
+        break;
+    }
+    switch (rated.Rating) {
+    case TRating::ByCheck:
+        Tell(QStringLiteral("難易度 1（易しい）：検査を繰り返すだけで解けます。"));
+        break;
+    case TRating::ByRun:
+        Tell(QStringLiteral("難易度 2（普通）：検査だけでは解けませんが、解析で解けます。"));
+        break;
+    case TRating::BySearch:
+        Tell(QStringLiteral("難易度 3（難しい）：解析では解けず、推測が要ります。"));
+        break;
+    }
+}
+
+} // namespace ravelo
