@@ -1,10 +1,13 @@
+#include "dialogrecorder.h"
 #include "files/sjis.h"
 #include "shell/application.h"
-#include "shell/beep.h"
-#include "shell/messageboxsink.h"
+#include "shell/usermessages.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -13,53 +16,47 @@ namespace ravelo {
 namespace {
 
 TEST(ErrorReportTest, AnEscapingErrorIsShownAndTheProgramGoesOn) {
-    QStringList shown;
-    const TErrorReportHook old = SetErrorReportHook([&](const QString& m) { shown << m; });
-    const bool r = RunReportingErrors([]() -> bool { throw std::runtime_error("disk full"); });
+    TDialogRecorder recorder;
+    const bool r =
+        RunReportingErrors(recorder, []() -> bool { throw std::runtime_error("disk full"); });
     EXPECT_FALSE(r);
-    EXPECT_TRUE(RunReportingErrors([] { return true; }));
+    EXPECT_TRUE(RunReportingErrors(recorder, [] { return true; }));
     // A model message in CP932 reaches the user as readable text.
-    RunReportingErrors([]() -> bool { throw std::runtime_error(Sjis("データが書込めません!")); });
-    RunReportingErrors([]() -> bool { throw 42; });
-    SetErrorReportHook(old);
+    RunReportingErrors(recorder,
+                       []() -> bool { throw std::runtime_error(Sjis("データが書込めません!")); });
+    RunReportingErrors(recorder, []() -> bool { throw 42; });
+    const QStringList shown = recorder.Texts();
     ASSERT_EQ(shown.size(), 3);
+    for (const auto& m : recorder.Messages) EXPECT_EQ(m.first, TMessageKind::Error);
     EXPECT_EQ(shown[0], QStringLiteral("disk full"));
     EXPECT_EQ(shown[1], QStringLiteral("データが書込めません!"));
     EXPECT_FALSE(shown[2].isEmpty());
 }
 
 TEST(ErrorReportTest, AnErrorWhileAReportIsOpenGoesToStandardErrorNotASecondBox) {
-    int boxes = 0;
-    const TErrorReportHook old = SetErrorReportHook([&](const QString&) {
-        ++boxes;
-        // The open box handles events; a paint handler throws again meanwhile.
-        RunReportingErrors([]() -> bool { throw std::runtime_error("paint failed"); });
-    });
+    // The open box handles events; a paint handler throws again meanwhile.
+    struct TReentering : TDialogRecorder {
+        void Show(TMessageKind kind, const QString& text) override {
+            TDialogRecorder::Show(kind, text);
+            RunReportingErrors(*this, []() -> bool { throw std::runtime_error("paint failed"); });
+        }
+    } recorder;
     testing::internal::CaptureStderr();
-    RunReportingErrors([]() -> bool { throw std::runtime_error("first"); });
+    RunReportingErrors(recorder, []() -> bool { throw std::runtime_error("first"); });
     const std::string logged = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(recorder.Messages.size(), 1u);
     EXPECT_NE(logged.find("paint failed"), std::string::npos) << logged;
-    RunReportingErrors([]() -> bool { throw std::runtime_error("later"); });
-    EXPECT_EQ(boxes, 2) << "once the box is closed, the next error gets its own";
-    SetErrorReportHook(old);
+    RunReportingErrors(recorder, []() -> bool { throw std::runtime_error("later"); });
+    EXPECT_EQ(recorder.Messages.size(), 2u)
+        << "once the box is closed, the next error gets its own";
 }
 
-TEST(BeepTest, TheHookHearsEveryBeep) {
-    int beeps = 0;
-    const TBeepHook old = SetBeepHook([&] { ++beeps; });
-    Beep();
-    Beep();
-    SetBeepHook(old);
-    EXPECT_EQ(beeps, 2);
-}
-
-TEST(MessageBoxSinkTest, ModelMessagesAppearInBoxesWithTheApplicationTitle) {
+TEST(MessageBoxesTest, ModelMessagesAppearInBoxesWithTheApplicationTitle) {
     SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
     const struct {
         TMessageKind Kind;
         QMessageBox::Icon Icon;
-    } kinds[] = {{TMessageKind::Plain, QMessageBox::NoIcon},
+    } kinds[] = {{TMessageKind::Plain, QMessageBox::Information},
                  {TMessageKind::Warning, QMessageBox::Warning},
                  {TMessageKind::Error, QMessageBox::Critical}};
     for (const auto& k : kinds) {
@@ -73,11 +70,44 @@ TEST(MessageBoxSinkTest, ModelMessagesAppearInBoxesWithTheApplicationTitle) {
             icon = box->icon();
             box->accept();
         });
-        TMessageBoxSink sink;
+        TMessageBoxes boxes;
+        TModelMessages sink(boxes);
         sink.ShowMessage(k.Kind, Sjis("データが読込めません!\n/tmp/x.npm"));
         EXPECT_EQ(title, QStringLiteral("Ravelo 9×9"));
         EXPECT_EQ(text, QStringLiteral("データが読込めません!\n/tmp/x.npm"));
         EXPECT_EQ(icon, k.Icon);
+    }
+}
+
+// A name typed without its suffix is the file that will be written: replacing that file is
+// asked about like replacing the typed one, and nothing is chosen until the user agrees.
+TEST(MessageBoxesTest, ASaveNameWithoutItsSuffixAsksBeforeReplacingTheFile) {
+    QTemporaryDir dir;
+    const QString existing = dir.path() + QStringLiteral("/board.pdf");
+    QFile(existing).open(QIODevice::WriteOnly);
+    for (const bool replace : {false, true}) {
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->setDirectory(dir.path());
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("board"));
+            QTimer::singleShot(0, [&, files] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr) << "no question before replacing board.pdf";
+                question = box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+                if (!replace) QTimer::singleShot(0, files, &QDialog::reject);
+            });
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        TMessageBoxes boxes;
+        const QString chosen =
+            boxes.SaveFileName(QStringLiteral("盤面をPDFで保存"), QStringLiteral("PDF (*.pdf)"),
+                               QStringLiteral("pdf"));
+        EXPECT_TRUE(question.contains(QStringLiteral("board.pdf"))) << question.toStdString();
+        EXPECT_EQ(chosen, replace ? existing : QString());
     }
 }
 

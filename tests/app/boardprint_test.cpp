@@ -27,21 +27,16 @@ class BoardPrintTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        OldSave = SetSaveFileHook([this](QWidget*, const QString&, const QString&) {
+        Recorder.SaveFile = [this](const QString&, const QString&) {
             ++FileDialogs;
             return SavePath;
-        });
-        OldPrint = SetPrintDialogHook([this](QWidget*, QPrinter& printer) {
+        };
+        Recorder.Printer = [this](QPrinter& printer) {
             if (PrintPath.isEmpty()) return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(PrintPath);
             return true;
-        });
-    }
-    void TearDown() override {
-        SetSaveFileHook(OldSave);
-        SetPrintDialogHook(OldPrint);
-        MainFormTest::TearDown();
+        };
     }
 
     QAction* Action(const char* name) const { return Child<QAction>(name); }
@@ -142,12 +137,10 @@ protected:
         return QRectF(0, 0, paint.width(), paint.height());
     }
 
-    TDialogRecorder Messages;
+    TDialogRecorder& Messages = Recorder;
     QString SavePath;
     QString PrintPath;
     int FileDialogs = 0;
-    TSaveFileHook OldSave;
-    TPrintDialogHook OldPrint;
 };
 
 TEST_F(BoardPrintTest, ThePictureIsTheWindowsGrid) {
@@ -174,9 +167,10 @@ TEST_F(BoardPrintTest, TheBoardAsPngAndPdfShowsEachDigitInTheColourOfItsOrigin) 
         SCOPED_TRACE(candidates ? "with candidates" : "without candidates");
         Action("PrintCandidatesAction")->setChecked(candidates);
 
-        SavePath = Scratch(QStringLiteral("board")); // the suffix is added
+        SavePath = Scratch(QStringLiteral("board.png"));
         Action("SaveBoardPngAction")->trigger();
-        const QImage png(SavePath + QStringLiteral(".png"));
+        EXPECT_EQ(Recorder.Suffixes.constLast(), QStringLiteral("png"));
+        const QImage png(SavePath);
         ASSERT_FALSE(png.isNull());
         EXPECT_EQ(png.size(), QSize(2 * GridGeometry::Width, 2 * GridGeometry::Height));
         ExpectSampleColours(png.convertToFormat(QImage::Format_RGB32),
@@ -184,6 +178,7 @@ TEST_F(BoardPrintTest, TheBoardAsPngAndPdfShowsEachDigitInTheColourOfItsOrigin) 
 
         SavePath = Scratch(QStringLiteral("board.pdf"));
         Action("SaveBoardPdfAction")->trigger();
+        EXPECT_EQ(Recorder.Suffixes.constLast(), QStringLiteral("pdf"));
         ASSERT_EQ(PageCount(SavePath), 1);
         ExpectSampleColours(PageImage(SavePath, 1), PageGrid(BoardPageRect(PaintArea())),
                             candidates);

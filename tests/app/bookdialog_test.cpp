@@ -27,7 +27,7 @@ protected:
     }
 
     TDialogRecorder messages;
-    TBookDialog dialog;
+    TBookDialog dialog{messages};
 };
 
 TEST_F(BookDialog, OpensOnTheNameWithOkAsDefaultAndTabsThroughTheButtons) {

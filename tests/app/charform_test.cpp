@@ -1,3 +1,4 @@
+#include "dialogrecorder.h"
 #include "relay/charform.h"
 #include "relay/namedialog.h"
 
@@ -19,7 +20,8 @@ void Settle() {
 }
 
 struct TOpenPicker {
-    TNameDialog Dialog;
+    TDialogRecorder Messages;
+    TNameDialog Dialog{Messages};
     QPointer<TCharForm> Picker;
     TOpenPicker() {
         Dialog.SetNameText(QStringLiteral("XY"));
@@ -149,7 +151,9 @@ TEST(CharForm, RightPressEscOrLosingActivationCancels) {
         EXPECT_EQ(QStringLiteral("XY"), open.Name());
     }
 
-    TNameDialog dialog;
+    TDialogRecorder messages;
+
+    TNameDialog dialog(messages);
     dialog.SetNameText(QStringLiteral("XY"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -163,7 +167,8 @@ TEST(CharForm, RightPressEscOrLosingActivationCancels) {
 }
 
 TEST(CharForm, OpensUnderTheNameBoxAndAboveItNearTheBottom) {
-    TNameDialog dialog;
+    TDialogRecorder messages;
+    TNameDialog dialog(messages);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("NameBox"));

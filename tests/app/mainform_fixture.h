@@ -1,11 +1,11 @@
 #pragma once
 #include "board/nummatrix.h"
 #include "board/puzzleline.h"
+#include "dialogrecorder.h"
 #include "files/initparam.h"
 #include "frame/mainform.h"
 #include "frame/numgrid.h"
 #include "selectgrid.h"
-#include "shell/beep.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,19 +21,15 @@
 
 namespace ravelo {
 
-// A main window over a fresh temporary data folder, with the beep recorded.
+// A main window over a fresh temporary data folder, with its messages and beeps recorded.
 class MainFormTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        OldBeep = SetBeepHook([this] { ++Beeps; });
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
-        Form = std::make_unique<TMainForm>(Settings, Paths);
+        Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
     }
-    void TearDown() override {
-        Form.reset();
-        SetBeepHook(OldBeep);
-    }
+    void TearDown() override { Form.reset(); }
 
     TNumMatrix& Board() { return Form->Board(); }
     TNumGrid& Grid() { return *NumGrid(); }
@@ -88,9 +84,8 @@ protected:
     QTemporaryDir Dir;
     TDataPaths Paths;
     TInitParam Settings;
+    TDialogRecorder Recorder;
     std::unique_ptr<TMainForm> Form;
-    int Beeps = 0;
-    TBeepHook OldBeep;
 };
 
 } // namespace ravelo

@@ -53,10 +53,10 @@ TEST_F(MainFormTest, TypingWalksTheCursorAndRefusesClashes) {
     EXPECT_EQ(Grid().Cell(0, 0), QStringLiteral("5"));
     EXPECT_EQ(Board().CellKind(0, 0), TCellKind::Given);
     EXPECT_EQ(Grid().Col(), 1);
-    EXPECT_EQ(Beeps, 0);
+    EXPECT_EQ(Recorder.Beeps, 0);
 
     Type("5");
-    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Recorder.Beeps, 1);
     EXPECT_EQ(Grid().Col(), 1) << "a refused digit leaves the cursor";
     EXPECT_EQ(Board().Cell(1), 0);
 
@@ -74,13 +74,13 @@ TEST_F(MainFormTest, TypingWalksTheCursorAndRefusesClashes) {
     Grid().SetRow(0);
     Type("6");
     EXPECT_EQ(Board().Candidates(0, 0), DigitBit(6));
-    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Recorder.Beeps, 1);
 
     // Lower-case letters and other characters do nothing; capitals name cells, not digits.
     const auto before = Board().Cells();
     Type("aZ#");
     EXPECT_EQ(Board().Cells(), before);
-    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Recorder.Beeps, 1);
 }
 
 TEST_F(MainFormTest, CrossModeRefusesDiagonalClashesAtOnce) {
@@ -94,7 +94,7 @@ TEST_F(MainFormTest, CrossModeRefusesDiagonalClashesAtOnce) {
     Grid().SetRow(4);
     Grid().SetCol(4);
     Type("5");
-    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Recorder.Beeps, 1);
     Grid().SetRow(0);
     Grid().SetCol(1);
     Type("1");

@@ -75,7 +75,8 @@ TEST_F(MainFormTimerTest, ThePastedPuzzleStartsItAndTheAnalysisRunMarksItAssiste
     Now += 754'000;
 
     // Clipboard text that is no puzzle changes nothing, the time included.
-    TDialogRecorder messages;
+    TDialogRecorder& messages = Recorder;
+    messages.Messages.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("no puzzle"));
     Trigger("PastePuzzleAction");
     ASSERT_EQ(messages.Messages.size(), 1u);
@@ -108,7 +109,8 @@ TEST_F(MainFormTimerTest, ChoosingAQuizStartsItFromZero) {
     catalogue.close();
     ASSERT_TRUE(QFile::copy(QStringLiteral(RAVELO_TEST_DATA_DIR "/books/sample.npm"),
                             Paths.QuizFolder + QStringLiteral("Puzzles-Weekly.npm")));
-    Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
+    Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>(),
+                                       &Recorder);
     Timer()->SetClock([this] { return Now; });
 
     auto* sites = Child<QComboBox>("SiteList");
@@ -142,7 +144,8 @@ TEST_F(MainFormTimerTest, EveryKindOfHelpMarksItAssisted) {
     // Help that found nothing to fix on the board is no help.
     Click(ClearBtn());
     Type("5");
-    TDialogRecorder messages;
+    TDialogRecorder& messages = Recorder;
+    messages.Messages.clear();
     for (const char* nothing : {"CheckBtn", "HintAction", "ShowSolutionAction"}) Trigger(nothing);
     EXPECT_EQ(messages.Messages.size(), 2u) << "no hint, no single solution";
     EXPECT_EQ(Time().State(), TState::Running);
@@ -198,7 +201,7 @@ TEST_F(MainFormTimerTest, SitsRightOfTheButtonsAndItsHidingIsKept) {
     EXPECT_EQ(Time().ElapsedMs(), 5000) << "hidden, it goes on measuring";
 
     ASSERT_TRUE(Settings.Save());
-    Form = std::make_unique<TMainForm>(Settings, Paths);
+    Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
     EXPECT_TRUE(Timer()->isHidden()) << "the next start keeps it hidden";
     EXPECT_FALSE(Child<QAction>("ShowTimerAction")->isChecked());
     Trigger("ShowTimerAction");

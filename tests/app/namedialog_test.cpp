@@ -1,3 +1,4 @@
+#include "dialogrecorder.h"
 #include "files/sjis.h"
 #include "relay/charform.h"
 #include "relay/namedialog.h"
@@ -38,7 +39,8 @@ void Settle() {
 } // namespace
 
 TEST(NameDialog, Layout) {
-    TNameDialog d;
+    TDialogRecorder messages;
+    TNameDialog d(messages);
     EXPECT_EQ(QStringLiteral("名前を付ける"), d.windowTitle());
     EXPECT_EQ(QSize(209, 152), d.size());
     EXPECT_EQ(QRect(10, 10, 46, 21), Find<QToolButton>(d, "NameBtn")->geometry());
@@ -82,7 +84,8 @@ TEST(NameDialog, OpensWithTheFocusOnTheAttributeOrOkNeverTheNameBox) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Focus);
-        TNameDialog d;
+        TDialogRecorder messages;
+        TNameDialog d(messages);
         d.SetAttrIndex(c.Index);
         d.SetAttrEnabled(c.Enabled);
         EXPECT_EQ(c.Index, d.AttrIndex());
@@ -93,7 +96,8 @@ TEST(NameDialog, OpensWithTheFocusOnTheAttributeOrOkNeverTheNameBox) {
 }
 
 TEST(NameDialog, TabOrderEndsInTheNameBoxWhichOpensThePickerOnce) {
-    TNameDialog d;
+    TDialogRecorder messages;
+    TNameDialog d(messages);
     d.SetAttrIndex(2);
     ShowActive(d);
     const char* order[] = {"NameAttr2", "Button1", "Button2", "NameBox"};
@@ -119,7 +123,8 @@ TEST(NameDialog, TabOrderEndsInTheNameBoxWhichOpensThePickerOnce) {
 }
 
 TEST(NameDialog, NameButtonOpensThePickerAndTypingTakesSeveralCharacters) {
-    TNameDialog d;
+    TDialogRecorder messages;
+    TNameDialog d(messages);
     ShowActive(d);
     QTest::mouseClick(Find<QToolButton>(d, "NameBtn"), Qt::LeftButton);
     ASSERT_NE(nullptr, d.Picker());
@@ -138,7 +143,8 @@ TEST(NameDialog, NameButtonOpensThePickerAndTypingTakesSeveralCharacters) {
 
 TEST(NameDialog, EnterAcceptsEscapeCancels) {
     for (bool enter : {true, false}) {
-        TNameDialog d;
+        TDialogRecorder messages;
+        TNameDialog d(messages);
         ShowActive(d);
         QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_EQ(enter ? QDialog::Accepted : QDialog::Rejected, d.result());
@@ -173,14 +179,15 @@ TEST(NameDialog, RefusedCharactersAreNamed) {
 }
 
 TEST(NameDialog, RefusedNameKeepsTheDialogOpenAndUnchanged) {
-    TNameDialog d;
-    QStringList shown;
-    d.ShowRefusal = [&](const QString& message) { shown << message; };
+    TDialogRecorder messages;
+    TNameDialog d(messages);
     d.SetAttrIndex(1);
     ShowActive(d);
     d.SetNameText(QStringLiteral("A:B"));
     QTest::mouseClick(Find<QPushButton>(d, "Button1"), Qt::LeftButton);
+    const QStringList shown = messages.Texts();
     ASSERT_EQ(1, shown.size());
+    EXPECT_EQ(messages.Messages[0].first, TMessageKind::Warning);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("「:」"))) << shown[0].toStdString();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(QStringLiteral("A:B"), d.NameText());
@@ -190,10 +197,11 @@ TEST(NameDialog, RefusedNameKeepsTheDialogOpenAndUnchanged) {
     d.SetNameText(QStringLiteral("AB"));
     QTest::mouseClick(Find<QPushButton>(d, "Button1"), Qt::LeftButton);
     EXPECT_EQ(QDialog::Accepted, d.result());
-    EXPECT_EQ(1, shown.size());
+    EXPECT_EQ(1u, messages.Messages.size());
 }
 
 TEST(NameDialog, AskNamePlacesUnderTheCellAndReturnsPlainValues) {
+    TDialogRecorder messages;
     struct TCase {
         const char* What;
         std::string Preset;
@@ -220,7 +228,7 @@ TEST(NameDialog, AskNamePlacesUnderTheCellAndReturnsPlainValues) {
             if (!c.Typed.isEmpty()) d->SetNameText(c.Typed);
             d->accept();
         });
-        const std::optional<TNameAnswer> answer = AskName(nullptr, request);
+        const std::optional<TNameAnswer> answer = AskName(messages, nullptr, request);
         ASSERT_TRUE(answer);
         EXPECT_EQ(c.Expected, answer->Name);
         EXPECT_EQ(3, answer->AttrIndex);
@@ -231,5 +239,5 @@ TEST(NameDialog, AskNamePlacesUnderTheCellAndReturnsPlainValues) {
     TNameRequest request;
     request.Name = "A";
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_FALSE(AskName(nullptr, request));
+    EXPECT_FALSE(AskName(messages, nullptr, request));
 }

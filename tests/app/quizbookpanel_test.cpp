@@ -49,51 +49,30 @@ class QuizBookPanelTest : public MainFormTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        OldBeep = SetBeepHook([this] { ++Beeps; });
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
-        TPanelDialogHooks hooks;
-        hooks.Confirm = [this](QWidget*, const QString& question) {
-            Questions.append(question);
-            return Answer;
-        };
-        hooks.ExecBookDialog = [this](TBookDialog& dialog) {
-            BookDialogTitle = dialog.windowTitle();
-            BookDialogName = dialog.BookNameEdit->text();
-            BookDialogInfo = dialog.InfoLabel->text();
-            if (!AcceptDialog) return false;
-            dialog.BookNameEdit->setText(QString::fromUtf8(NextBookName));
-            dialog.OkBtnClick();
-            return dialog.result() == QDialog::Accepted;
-        };
-        hooks.ExecSiteDialog = [this](TWebDlg& dialog, int index) {
-            dialog.Prepare(index);
-            if (EditSiteDialog) EditSiteDialog(dialog);
-            if (!AcceptDialog) return false;
-            dialog.EnterBtnClick();
-            return dialog.result() == QDialog::Accepted;
-        };
-        OldHooks = SetPanelDialogHooks(hooks);
-        // A model message would wait for a click on its box: note it and close the box.
-        BoxCloser.setInterval(20);
-        QObject::connect(&BoxCloser, &QTimer::timeout, [this] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                ModelMessages.append(
-                    box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
-                        ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text()
-                        : QString());
-                box->close();
+        Recorder.Dialog = [this](QDialog& shown) {
+            if (auto* dialog = qobject_cast<TBookDialog*>(&shown)) {
+                BookDialogTitle = dialog->windowTitle();
+                BookDialogName = dialog->BookNameEdit->text();
+                BookDialogInfo = dialog->InfoLabel->text();
+                if (!AcceptDialog) return false;
+                dialog->BookNameEdit->setText(QString::fromUtf8(NextBookName));
+                dialog->OkBtnClick();
+                return dialog->result() == QDialog::Accepted;
             }
-        });
-        BoxCloser.start();
+            auto* dialog = qobject_cast<TWebDlg*>(&shown);
+            EXPECT_NE(dialog, nullptr) << "an unexpected dialog";
+            if (!dialog) return false;
+            if (EditSiteDialog) EditSiteDialog(*dialog);
+            if (!AcceptDialog) return false;
+            dialog->EnterBtnClick();
+            return dialog->result() == QDialog::Accepted;
+        };
         Start();
     }
-    void TearDown() override {
-        Form.reset();
-        SetPanelDialogHooks(OldHooks);
-        SetBeepHook(OldBeep);
-    }
     void Start() {
-        Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
+        Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>(),
+                                           &Recorder);
     }
     // As the program ends and starts again: the settings are written after the window went.
     void Restart() {
@@ -163,12 +142,9 @@ protected:
         return on;
     }
 
-    TDialogRecorder Messages;
-    TPanelDialogHooks OldHooks;
-    QTimer BoxCloser;
-    QStringList ModelMessages;
-    QStringList Questions;
-    bool Answer = true;
+    TDialogRecorder& Messages = Recorder;
+    QStringList& Questions = Recorder.Questions;
+    bool& Answer = Recorder.Answer;
     bool AcceptDialog = true;
     const char* NextBookName = "";
     QString BookDialogTitle, BookDialogName, BookDialogInfo;
@@ -631,18 +607,18 @@ TEST_F(QuizBookPanelTest, DamagedFilesAreReportedAndLeftAloneUntilSomethingChang
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    ModelMessages.clear();
+    Messages.Messages.clear();
     Start();
-    ASSERT_FALSE(ModelMessages.isEmpty()) << "the damaged catalogue is reported";
-    EXPECT_TRUE(ModelMessages[0].contains(QStringLiteral("データが読込めません!")))
-        << ModelMessages[0].toStdString();
+    ASSERT_FALSE(Messages.Messages.empty()) << "the damaged catalogue is reported";
+    EXPECT_TRUE(Messages.Texts()[0].contains(QStringLiteral("データが読込めません!")))
+        << Messages.Texts()[0].toStdString();
     // The window goes on with what was read.
     SiteList()->setCurrentIndex(SiteList()->findText(QStringLiteral("Puzzles")));
     ASSERT_EQ(BookList()->count(), 1);
-    ModelMessages.clear();
+    Messages.Messages.clear();
     QTest::mouseClick(BookList()->viewport(), Qt::LeftButton, {},
                       BookList()->visualItemRect(BookList()->item(0)).center());
-    EXPECT_FALSE(ModelMessages.isEmpty()) << "the damaged book is reported";
+    EXPECT_FALSE(Messages.Messages.empty()) << "the damaged book is reported";
 
     // Nothing changed: closing writes over neither file.
     EXPECT_TRUE(Form->close());
@@ -665,7 +641,7 @@ TEST_F(QuizBookPanelTest, ABookThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(Form->isVisible());
     EXPECT_TRUE(Board().Changed) << "the quizzes are still there to be saved";
     EXPECT_EQ(Board().Count(), 1);
-    EXPECT_FALSE(ModelMessages.isEmpty());
+    EXPECT_FALSE(Messages.Messages.empty());
     EXPECT_TRUE(QFile::exists(Paths.CatalogueFile)) << "the catalogue was written before";
 
     // Choosing another book does not drop them either.

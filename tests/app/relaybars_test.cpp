@@ -98,8 +98,6 @@ protected:
         const std::string line = CorpusLine("easy.sol.txt", 0);
         LoadPuzzle(line);
     }
-
-    TDialogRecorder Recorder;
 };
 
 const QString TakenA = QStringLiteral("名前[ A ]は定義済みです！");
@@ -439,7 +437,8 @@ TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem
 TEST_F(RelayBarsTest, ChoosingTheNextQuizOfABookEmptiesTheAnswerAndKeepsWhatWasSaved) {
     Form.reset();
     WriteRelayBook(Paths, {CorpusLine("easy.txt", 0), CorpusLine("easy.txt", 1)});
-    Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>());
+    Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>(),
+                                       &Recorder);
     auto choose = [](QListWidget* list, int row) {
         ASSERT_LT(row, list->count());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},

@@ -30,7 +30,7 @@ protected:
         Key(Qt::Key_V, Qt::ControlModifier);
     }
 
-    TDialogRecorder Messages;
+    TDialogRecorder& Messages = Recorder;
 };
 
 TEST_F(SolverCommandsTest, CtrlVTakesALineOrAGridAsGivensInOneUndoStep) {

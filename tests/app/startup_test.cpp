@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(settingsText);
         ini.close();
-        Form = std::make_unique<TMainForm>(Settings, Paths);
+        Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
     }
 };
 

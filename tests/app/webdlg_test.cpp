@@ -55,7 +55,7 @@ protected:
 
     TDialogRecorder messages;
     TNodeList sites;
-    TWebDlg dialog;
+    TWebDlg dialog{messages};
 };
 
 TEST_F(WebDlg, OpensEmptyForANewSiteWithOneListEntryPerSite) {
@@ -186,7 +186,7 @@ TEST_F(WebDlg, ADamagedStoredNameIsShownMarkedAndNeverStoredBack) {
 TEST_F(WebDlg, TabOrderDefaultAndCancelButtons) {
     EXPECT_EQ(dialog.size(), QSize(342, 264));
     EXPECT_EQ(dialog.windowTitle(), "サイト登録");
-    EXPECT_EQ(dialog.GroupBox2->title(), "ログイン登録");
+    EXPECT_EQ(dialog.LoginBox->title(), "ログイン登録");
     EXPECT_EQ(dialog.ClearBtn->text(), "全消去");
     EXPECT_EQ(dialog.EnterBtn->text(), "登録");
     EXPECT_EQ(dialog.CancelBtn->text(), "取消し");

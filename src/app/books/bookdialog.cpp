@@ -3,6 +3,7 @@
 #include "fontbridge.h"
 #include "frame/programfonts.h"
 #include "shell/dialogtext.h"
+#include "shell/usermessages.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,7 +14,8 @@
 
 namespace ravelo {
 
-TBookDialog::TBookDialog(QWidget* parent) : QDialog(parent) {
+TBookDialog::TBookDialog(TUserMessages& messages, QWidget* parent)
+    : QDialog(parent), Messages(messages) {
     setWindowTitle(QStringLiteral("問題集プロパティ"));
     setFont(FormFont());
     setFixedSize(285, 117);
@@ -61,7 +63,7 @@ std::string TBookDialog::FileNameFor(const std::string& siteName, const std::str
 }
 
 void TBookDialog::Refuse(const QString& message) {
-    ShowDialogMessage(this, TMessageKind::Error, message);
+    Messages.Show(TMessageKind::Error, message);
     BookNameEdit->setFocus();
     BookNameEdit->selectAll();
 }
@@ -72,7 +74,7 @@ void TBookDialog::OkBtnClick() {
         Refuse(QStringLiteral("問題集名が入力されていません！"));
         return;
     }
-    const auto name = StorableText(this, QStringLiteral("問題集名"), text);
+    const auto name = StorableText(Messages, QStringLiteral("問題集名"), text);
     if (!name) {
         BookNameEdit->setFocus();
         return;
@@ -106,10 +108,9 @@ void TBookDialog::PlaceBeside(const QRect& bookListOnScreen) {
     move(topLeft);
 }
 
-bool TBookDialog::Execute() {
+void TBookDialog::Prepare() {
     FBookName.clear();
     BookNameEdit->setFocus();
-    return exec() == QDialog::Accepted;
 }
 
 } // namespace ravelo

@@ -9,13 +9,16 @@ class QPushButton;
 
 namespace ravelo {
 
+class TUserMessages;
+
 // The small dialog in which a book is named, for adding and for renaming. It works on the
 // name handed in and hands the accepted name back (CP932); it closes with OK only for a name
 // that can be stored and that gives a plain file name in the quiz folder.
 class TBookDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TBookDialog(QWidget* parent = nullptr);
+    // Tells the user why a value is refused through `messages`.
+    explicit TBookDialog(TUserMessages& messages, QWidget* parent = nullptr);
 
     // The name shown when the dialog opens (CP932).
     void SetBookName(const std::string& name);
@@ -30,8 +33,8 @@ public:
     // The right edge at the left of the book list, the top level with its top (screen
     // coordinates), kept on the list's screen.
     void PlaceBeside(const QRect& bookListOnScreen);
-    // Shows the dialog modally; true when it was closed with OK.
-    bool Execute();
+    // Before it is shown: no name accepted yet, the focus in the name box.
+    void Prepare();
 
     // The quiz book file of the book in the site: site + "-" + book + ".npm" (CP932).
     static std::string FileNameFor(const std::string& siteName, const std::string& bookName);
@@ -46,6 +49,7 @@ public:
 private:
     void Refuse(const QString& message);
 
+    TUserMessages& Messages;
     std::string FBookName;
     std::string FSiteName;
 };

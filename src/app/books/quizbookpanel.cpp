@@ -7,20 +7,17 @@
 #include "files/datalist.h"
 #include "files/sjis.h"
 #include "frame/formhost.h"
-#include "frame/numgrid.h"
 #include "mactionlist.h"
-#include "shell/application.h"
 #include "shell/dialogtext.h"
+#include "shell/usermessages.h"
 #include "valuespin.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLayout>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
@@ -50,11 +47,6 @@ const QColor PanelColor(0xDD, 0xDD, 0xDD);
 const QColor QuizListColor(0xEE, 0xFF, 0xEE);
 const QString Tree = QStringLiteral("Tree");
 const QString SiteCategory = QStringLiteral("Site");
-
-TPanelDialogHooks& Hooks() {
-    static TPanelDialogHooks hooks;
-    return hooks;
-}
 
 // Every quiz entry has the same height, so the list never measures 16,000 rows one by one.
 class TFixedRowDelegate : public QStyledItemDelegate {
@@ -105,12 +97,6 @@ std::string ToUtf8Path(const std::string& sjis) {
 
 } // namespace
 
-TPanelDialogHooks SetPanelDialogHooks(TPanelDialogHooks hooks) {
-    TPanelDialogHooks old = std::move(Hooks());
-    Hooks() = std::move(hooks);
-    return old;
-}
-
 bool WriteOpenBook(TQuizList& book) {
     if (!book.Changed) return true;
     TNotingSink sink(book.MessageSink);
@@ -149,10 +135,11 @@ bool IsBrowsableUrl(const QString& address) {
 }
 
 TQuizBookPanel::TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& catalogue,
-                               const TPanelWiring& wiring)
-    : Host(host), Board(board), Catalogue(catalogue), Wiring(wiring) {
-    BuildPanel(wiring.Parent);
-    BuildSpins(wiring.SelectorRow);
+                               QWidget* area, QWidget* selectorRow)
+    : QObject(host.DialogParent()), Host(host), Board(board), Catalogue(catalogue) {
+    setObjectName(QStringLiteral("QuizBookPanel"));
+    BuildPanel(area);
+    BuildSpins(selectorRow);
     Catalogue.OnBookListed = [this](TDataInfo* book) { ListBook(book); };
     FillSiteList();
 }
@@ -437,18 +424,15 @@ void TQuizBookPanel::ListBox1Click() {
     FQuizDelAction->setEnabled(BookSelected() && row >= 0);
     if (row < 0) return;
     Board.LoadQuiz(row);
-    Wiring.CrossCheck->setChecked(Board.Cross);
     FQNum->SetValue(Board.QuizNumber);
     FSubNum->SetValue(Board.SubNumber);
-    if (Wiring.ClearAnswer) Wiring.ClearAnswer();
+    emit QuizChosen();
     Host.RefreshWindow();
-    Wiring.Grid->SetCol(0);
-    Wiring.Grid->SetRow(0);
 }
 
 void TQuizBookPanel::ListBox1DblClick() {
     if (FRunning || SelectedQuiz() < 0) return;
-    if (Wiring.Check) Wiring.Check();
+    emit CheckWanted();
 }
 
 void TQuizBookPanel::QNumChange() {
@@ -465,23 +449,6 @@ QRect TQuizBookPanel::BookListOnScreen() const {
     return QRect(FBookList->mapToGlobal(QPoint(0, 0)), FBookList->size());
 }
 
-bool TQuizBookPanel::Confirm(const QString& question) {
-    if (Hooks().Confirm) return Hooks().Confirm(Host.DialogParent(), question);
-    return QMessageBox::question(Host.DialogParent(), ApplicationTitle(), question,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
-}
-
-bool TQuizBookPanel::RunBookDialog(TBookDialog& dialog) {
-    if (Hooks().ExecBookDialog) return Hooks().ExecBookDialog(dialog);
-    return dialog.Execute();
-}
-
-bool TQuizBookPanel::RunSiteDialog(TWebDlg& dialog, int index) {
-    if (Hooks().ExecSiteDialog) return Hooks().ExecSiteDialog(dialog, index);
-    return dialog.Execute(index);
-}
-
 int TQuizBookPanel::BookIndexOf(const TDataInfo* book) const {
     for (int i = 0; i < FBookList->count(); ++i)
         if (Attached<TDataInfo>(FBookList->item(i)->data(Qt::UserRole)) == book) return i;
@@ -491,22 +458,22 @@ int TQuizBookPanel::BookIndexOf(const TDataInfo* book) const {
 void TQuizBookPanel::AddBookClick() {
     TNodeInfo* site = SiteAt(FSiteList->currentIndex());
     if (!site) return;
-    TBookDialog dialog(Host.DialogParent());
+    TBookDialog dialog(Host.Messages(), Host.DialogParent());
     dialog.setWindowTitle(QStringLiteral("問題集ファイルの追加"));
     dialog.SetSiteName(site->SiteName);
     dialog.PlaceBeside(BookListOnScreen());
-    if (!RunBookDialog(dialog)) return;
+    dialog.Prepare();
+    if (!Host.Messages().Run(dialog)) return;
     const std::string& name = dialog.BookName();
     const QString shown = SjisToQString(name);
     if (name.empty()) {
-        ShowDialogMessage(Host.DialogParent(), TMessageKind::Error,
-                          QStringLiteral("問題集名が入力されていません！"));
+        Host.Messages().Show(TMessageKind::Error, QStringLiteral("問題集名が入力されていません！"));
         return;
     }
     for (int i = 0; i < FBookList->count(); ++i) {
         if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
-            ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                              shown + QStringLiteral(" は既に登録済みです！"));
+            Host.Messages().Show(TMessageKind::Warning,
+                                 shown + QStringLiteral(" は既に登録済みです！"));
             return;
         }
     }
@@ -514,8 +481,8 @@ void TQuizBookPanel::AddBookClick() {
     // Two books on one file would write over each other and go together when one is deleted.
     for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
         if (Catalogue.Items(i)->Data == fileName) {
-            ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                              SjisToQString(fileName) + QStringLiteral(" は既に登録済みです！"));
+            Host.Messages().Show(TMessageKind::Warning,
+                                 SjisToQString(fileName) + QStringLiteral(" は既に登録済みです！"));
             return;
         }
     }
@@ -540,13 +507,14 @@ void TQuizBookPanel::BookPropsClick() {
     TDataInfo* book = SelectedBook();
     TNodeInfo* site = SiteAt(FSiteList->currentIndex());
     if (!book || !site) return;
-    TBookDialog dialog(Host.DialogParent());
+    TBookDialog dialog(Host.Messages(), Host.DialogParent());
     dialog.setWindowTitle(QStringLiteral("問題集属性の変更"));
     dialog.SetSiteName(site->SiteName);
     dialog.SetBookName(book->Text);
     dialog.SetInfo(QStringLiteral("ファイル名： ") + SjisToQString(book->Data));
     dialog.PlaceBeside(BookListOnScreen());
-    if (!RunBookDialog(dialog)) return;
+    dialog.Prepare();
+    if (!Host.Messages().Run(dialog)) return;
     const std::string& name = dialog.BookName();
     const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
     const std::string oldPath = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
@@ -560,9 +528,9 @@ void TQuizBookPanel::BookPropsClick() {
             ::access(newPath.c_str(), F_OK) != 0 && errno == ENOENT)
             renamed = true;
         if (!renamed) {
-            ShowDialogMessage(Host.DialogParent(), TMessageKind::Error,
-                              QStringLiteral("問題集「") + SjisToQString(book->Text) +
-                                  QStringLiteral("」のファイル名を変更できませんでした！"));
+            Host.Messages().Show(TMessageKind::Error,
+                                 QStringLiteral("問題集「") + SjisToQString(book->Text) +
+                                     QStringLiteral("」のファイル名を変更できませんでした！"));
             return;
         }
     }
@@ -579,8 +547,8 @@ void TQuizBookPanel::BookPropsClick() {
 void TQuizBookPanel::DelBookClick() {
     TDataInfo* book = SelectedBook();
     if (!book) return;
-    if (!Confirm(QStringLiteral("問題集「") + SjisToQString(book->Text) +
-                 QStringLiteral("」を削除します！\nよろしいですか？")))
+    if (!Host.Messages().Ask(QStringLiteral("問題集「") + SjisToQString(book->Text) +
+                             QStringLiteral("」を削除します！\nよろしいですか？")))
         return;
     std::string path;
     try {
@@ -612,7 +580,6 @@ void TQuizBookPanel::DelBookClick() {
 
 void TQuizBookPanel::QuizAddActionExecute() {
     if (FRunning || !BookSelected()) return;
-    Board.Cross = Wiring.CrossCheck->isChecked();
     Board.QuizNumber = FQNum->Value();
     Board.SubNumber = FSubNum->Value();
     const int before = Board.Count();
@@ -624,8 +591,8 @@ void TQuizBookPanel::QuizDelActionExecute() {
     if (FRunning) return;
     const int row = SelectedQuiz();
     if (row < 0) return;
-    if (!Confirm(QStringLiteral("問題「") + FListBox1->item(row)->text() +
-                 QStringLiteral("」を削除します！\nよろしいですか？")))
+    if (!Host.Messages().Ask(QStringLiteral("問題「") + FListBox1->item(row)->text() +
+                             QStringLiteral("」を削除します！\nよろしいですか？")))
         return;
     Board.RemoveRecord(row);
     RefillQuizList();
@@ -634,15 +601,15 @@ void TQuizBookPanel::QuizDelActionExecute() {
 // --- sites ----------------------------------------------------------------------------------
 
 void TQuizBookPanel::PlaceSiteDialog(TWebDlg& dialog) const {
-    const TNumGrid* grid = Wiring.Grid;
-    dialog.PlaceAt(QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()));
+    dialog.PlaceAt(Host.GridOnScreen());
 }
 
 void TQuizBookPanel::SiteAddActionExecute() {
-    TWebDlg dialog(Host.DialogParent());
+    TWebDlg dialog(Host.Messages(), Host.DialogParent());
     PlaceSiteDialog(dialog);
     dialog.FillSiteLines(Catalogue.Sites());
-    if (!RunSiteDialog(dialog, -1)) return;
+    dialog.Prepare(-1);
+    if (!Host.Messages().Run(dialog)) return;
     const TNodeInfo& values = dialog.Values();
     TNodeInfo* site = Catalogue.Sites().NewSite(0, values.SiteName);
     site->SiteUrl = values.SiteUrl;
@@ -659,10 +626,11 @@ void TQuizBookPanel::SitePropExecute() {
     const int index = FSiteList->currentIndex();
     TNodeInfo* site = SiteAt(index);
     if (!site) return;
-    TWebDlg dialog(Host.DialogParent());
+    TWebDlg dialog(Host.Messages(), Host.DialogParent());
     PlaceSiteDialog(dialog);
     dialog.FillSiteLines(Catalogue.Sites());
-    if (!RunSiteDialog(dialog, index)) return;
+    dialog.Prepare(index);
+    if (!Host.Messages().Run(dialog)) return;
     const TNodeInfo& values = dialog.Values();
     site->SiteName = values.SiteName;
     site->SiteUrl = values.SiteUrl;
@@ -678,8 +646,8 @@ void TQuizBookPanel::SitePropExecute() {
 void TQuizBookPanel::SiteDelActionExecute() {
     TNodeInfo* site = Catalogue.CurrentSite;
     if (!site) return;
-    if (!Confirm(QStringLiteral("サイト「") + SjisToQString(site->SiteName) +
-                 QStringLiteral("」を削除します！\nよろしいですか？")))
+    if (!Host.Messages().Ask(QStringLiteral("サイト「") + SjisToQString(site->SiteName) +
+                             QStringLiteral("」を削除します！\nよろしいですか？")))
         return;
     // The books that go are those missing afterwards: the site's and those of sites below it.
     auto paths = [this] {
@@ -715,7 +683,8 @@ void TQuizBookPanel::WebBtnClick() {
 void TQuizBookPanel::LoginBtnClick() {
     TNodeInfo* site = SiteAt(FSiteList->currentIndex());
     if (!site || !FLoginBtn->isEnabled()) return;
-    LoginAssist(site->LoginName, site->Password, *Host.DialogParent(), Host.Messages());
+    TModelMessages messages(Host.Messages());
+    LoginAssist(site->LoginName, site->Password, *Host.DialogParent(), messages);
 }
 
 } // namespace ravelo

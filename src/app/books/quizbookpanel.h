@@ -1,11 +1,9 @@
 #pragma once
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <string>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QToolBar;
@@ -19,23 +17,11 @@ class TDataList;
 struct TDataInfo;
 class TFormHost;
 class TMActionList;
-class TNumGrid;
 class TNumMatrix;
 class TQuizList;
 class TValueSpin;
 class TWebDlg;
 struct TNodeInfo;
-
-// The panel's modal steps go through these, so that tests can answer them without a box
-// blocking: a yes/no question, the book dialog and the site dialog. Empty members show the
-// real dialogs.
-struct TPanelDialogHooks {
-    std::function<bool(QWidget* parent, const QString& question)> Confirm;
-    std::function<bool(TBookDialog& dialog)> ExecBookDialog;
-    std::function<bool(TWebDlg& dialog, int index)> ExecSiteDialog;
-};
-// Replaces the hooks; returns the ones replaced.
-TPanelDialogHooks SetPanelDialogHooks(TPanelDialogHooks hooks);
 
 // Writes the open book if it changed. False when the write failed: the book then counts as
 // changed again, so that its quizzes are neither dropped nor forgotten.
@@ -48,26 +34,17 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
 // True for an address the browser may be asked to open: http or https with a host.
 bool IsBrowsableUrl(const QString& address);
 
-// What the panel takes from the window besides the board and the catalogue.
-struct TPanelWiring {
-    QWidget* Parent = nullptr;      // the window's right-hand area, which the panel fills
-    QWidget* SelectorRow = nullptr; // receives the quiz and sub number boxes
-    QCheckBox* CrossCheck = nullptr;
-    TNumGrid* Grid = nullptr;
-    std::function<void()> Check;       // the Check command, for a double click on a quiz
-    std::function<void()> ClearAnswer; // empties the answer box, disables its copy button
-};
-
 // The quiz-book panel on the right of the main window: the site list with the browser and
 // login buttons, the book list, the quiz list, the command bar with the site, book and quiz
 // commands, and the quiz and sub number boxes in the selector row. Owned by the window;
 // shares its board (also the open book's quiz list) and its catalogue. Its widgets are
-// children of the window's, found by object name.
+// children of the window's (the right-hand area it fills and the selector row), found by
+// object name.
 class TQuizBookPanel : public QObject {
     Q_OBJECT
 public:
-    TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& catalogue,
-                   const TPanelWiring& wiring);
+    TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& catalogue, QWidget* area,
+                   QWidget* selectorRow);
     ~TQuizBookPanel() override;
 
     // The last steps of the window's creation: the site at siteIndex (none when out of range)
@@ -77,8 +54,14 @@ public:
     int SelectedSite() const;
     // The analysis run switches the quiz commands off while it works on the board.
     void SetRunning(bool running);
-    TMActionList& Actions() { return *FActions; }
 
+signals:
+    // A quiz of the open book was loaded into the board; the window is refreshed after it.
+    void QuizChosen();
+    // A double click on a quiz: the board is to be checked.
+    void CheckWanted();
+
+public:
     // Handlers.
     void SiteListChange();
     void BookListClick();
@@ -111,14 +94,10 @@ private:
     void UpdateQuizCommands();
     QRect BookListOnScreen() const;
     void PlaceSiteDialog(TWebDlg& dialog) const;
-    bool Confirm(const QString& question);
-    bool RunBookDialog(TBookDialog& dialog);
-    bool RunSiteDialog(TWebDlg& dialog, int index);
 
     TFormHost& Host;
     TNumMatrix& Board;
     TDataList& Catalogue;
-    TPanelWiring Wiring;
     bool FRunning = false;
     bool FFilling = false;
 

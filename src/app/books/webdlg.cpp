@@ -4,6 +4,7 @@
 #include "fontbridge.h"
 #include "frame/programfonts.h"
 #include "shell/dialogtext.h"
+#include "shell/usermessages.h"
 #include "tabchain.h"
 
 #include <QComboBox>
@@ -25,35 +26,37 @@ QString Item(const std::string& line, std::size_t index) {
 
 } // namespace
 
-TWebDlg::TWebDlg(QWidget* parent) : QDialog(parent) {
+TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Messages(messages) {
     setWindowTitle(QStringLiteral("サイト登録"));
     setFont(FormFont());
     setFixedSize(342, 264);
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(8, 4, 326, 76);
-    auto* nameLabel = new QLabel(QStringLiteral("ブック名："), GroupBox1);
+    SiteBox = new QGroupBox(this);
+    SiteBox->setObjectName(QStringLiteral("GroupBox1"));
+    SiteBox->setGeometry(8, 4, 326, 76);
+    auto* nameLabel = new QLabel(QStringLiteral("ブック名："), SiteBox);
     nameLabel->setGeometry(12, 17, 70, 16);
-    Name = new QComboBox(GroupBox1);
+    Name = new QComboBox(SiteBox);
     Name->setObjectName(QStringLiteral("Name"));
     Name->setEditable(true);
     Name->setInsertPolicy(QComboBox::NoInsert);
     Name->setGeometry(82, 14, 236, 22);
-    auto* urlLabel = new QLabel(QStringLiteral("HP："), GroupBox1);
+    auto* urlLabel = new QLabel(QStringLiteral("HP："), SiteBox);
     urlLabel->setGeometry(12, 47, 70, 16);
-    URL = new QComboBox(GroupBox1);
+    URL = new QComboBox(SiteBox);
     URL->setObjectName(QStringLiteral("URL"));
     URL->setEditable(true);
     URL->setInsertPolicy(QComboBox::NoInsert);
     URL->setGeometry(82, 44, 236, 22);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("ログイン登録"), this);
-    GroupBox2->setGeometry(8, 86, 326, 130);
+    LoginBox = new QGroupBox(QStringLiteral("ログイン登録"), this);
+    LoginBox->setObjectName(QStringLiteral("GroupBox2"));
+    LoginBox->setGeometry(8, 86, 326, 130);
     const QPixmap glyph = ClipboardGlyph();
     auto loginBox = [&](const char* name, const QString& caption, int top) {
-        auto* label = new QLabel(caption, GroupBox2);
+        auto* label = new QLabel(caption, LoginBox);
         label->setGeometry(14, top + 4, 100, 16);
-        auto* box = new TEditButton(GroupBox2);
+        auto* box = new TEditButton(LoginBox);
         box->setObjectName(QLatin1String(name));
         box->setGeometry(114, top, 201, 22);
         box->SetAutoCopy(true);
@@ -117,11 +120,6 @@ void TWebDlg::Prepare(int index) {
     Name->setFocus();
 }
 
-bool TWebDlg::Execute(int index) {
-    Prepare(index);
-    return exec() == QDialog::Accepted;
-}
-
 void TWebDlg::NameChange() {
     const int index = Name->currentIndex();
     // A typed text that is not the picked entry's means no entry is selected.
@@ -165,7 +163,7 @@ void TWebDlg::EnterBtnClick() {
     };
     // All five or none: the first value that cannot be stored keeps the dialog open.
     for (const TField& field : fields) {
-        const auto text = StorableText(this, field.caption, field.text, field.secret);
+        const auto text = StorableText(Messages, field.caption, field.text, field.secret);
         if (!text) {
             field.box->setFocus();
             return;

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace ravelo {
 
+class TUserMessages;
+
 class TEditButton;
 
 // The dialog in which a site's five values are entered: name, web address, user name,
@@ -20,7 +22,8 @@ class TEditButton;
 class TWebDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TWebDlg(QWidget* parent = nullptr);
+    // Tells the user why a value is refused through `messages`.
+    explicit TWebDlg(TUserMessages& messages, QWidget* parent = nullptr);
 
     // One comma text per site, in catalogue order (TNodeList::SiteLine, CP932): items 2 to 6
     // are the name, the address, the user name, the password and the mail address.
@@ -29,8 +32,6 @@ public:
 
     // Fills the drop-down lists, selects the site at index (-1: none) and copies its values.
     void Prepare(int index);
-    // Prepare, then shows the dialog modally; true when it was closed with EnterBtn.
-    bool Execute(int index);
     // The five values accepted with OK (CP932), in a site record without ids.
     const TNodeInfo& Values() const { return FValues; }
 
@@ -38,8 +39,8 @@ public:
     // area in screen coordinates), kept on the grid's screen.
     void PlaceAt(const QRect& gridOnScreen);
 
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* SiteBox = nullptr;
+    QGroupBox* LoginBox = nullptr;
     QComboBox* Name = nullptr;
     QComboBox* URL = nullptr;
     TEditButton* UserName = nullptr;
@@ -54,6 +55,7 @@ public:
     void EnterBtnClick();
 
 private:
+    TUserMessages& Messages;
     TNodeInfo FValues;
 };
 

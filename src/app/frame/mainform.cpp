@@ -14,7 +14,6 @@
 #include "relay/relaybars.h"
 #include "selectgrid.h"
 #include "shell/application.h"
-#include "shell/beep.h"
 #include "solving/solvercommands.h"
 #include "solving/solvetimer.h"
 
@@ -39,12 +38,10 @@ constexpr int SelectorHeight = 43;
 constexpr int CommandBarHeight = 22;
 } // namespace
 
-TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent)
-    : TMainForm(settings, paths, nullptr, parent) {}
-
 TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
-                     std::unique_ptr<TSecretStore> secrets, QWidget* parent)
-    : QWidget(parent), Settings(settings), FPaths(paths), FSecrets(std::move(secrets)) {
+                     std::unique_ptr<TSecretStore> secrets, TUserMessages* messages)
+    : Settings(settings), FPaths(paths), FMessages(messages ? messages : &FMessageBoxes),
+      FSecrets(std::move(secrets)) {
     if (!FSecrets) FSecrets = std::make_unique<TLibSecretStore>();
     InstallFontSubstitutions();
     BuildFrame();
@@ -154,23 +151,27 @@ void TMainForm::BuildParts() {
     FCellPainter =
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
     FNumGrid->SetCellPainter(FCellPainter.get());
-    TPanelWiring panel;
-    panel.Parent = FRightPanel;
-    panel.SelectorRow = FSelectorRow;
-    panel.CrossCheck = FCrossCheck;
-    panel.Grid = FNumGrid;
-    panel.Check = [this] { CheckBtnClick(); };
-    panel.ClearAnswer = [this] {
-        FRelay->QuizSelected();
-        SolveTimerPuzzleStarted();
-    };
-    FPanel = std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, panel);
+    FPanel =
+        std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, FRightPanel, FSelectorRow);
+    connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::QuizChosen);
+    connect(FPanel.get(), &TQuizBookPanel::CheckWanted, this, &TMainForm::CheckBtnClick);
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addActions(FSolver->Actions());
     FPrint = std::make_unique<TPrintCommands>(*this, *FBoard, *FNumGrid, *FRelay);
     FRelay->GridMenu()->addMenu(FPrint->Menu());
     BuildSolveTimer();
+}
+
+QRect TMainForm::GridOnScreen() const {
+    return QRect(FNumGrid->mapToGlobal(QPoint(0, 0)), FNumGrid->size());
+}
+
+void TMainForm::QuizChosen() {
+    FCrossCheck->setChecked(FBoard->Cross);
+    FRelay->QuizSelected();
+    FNumGrid->SetCol(0);
+    FNumGrid->SetRow(0);
 }
 
 // --- number grid --------------------------------------------------------------------------
@@ -181,7 +182,7 @@ void TMainForm::NumGridKeyPress(QChar key) {
     const char16_t k = key.unicode();
     if (k >= u'1' && k <= u'9') {
         if (!FBoard->CanEnter(row, col, k - u'0')) {
-            Beep();
+            Messages().Beep();
             return;
         }
         FBoard->EnterDigit(row, col, std::string(1, char(k)));

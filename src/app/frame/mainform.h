@@ -1,8 +1,9 @@
 #pragma once
 #include "board/analysis.h"
+#include "files/secretstore.h"
 #include "frame/formhost.h"
 #include "shell/datapaths.h"
-#include "shell/messageboxsink.h"
+#include "shell/usermessages.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -24,7 +25,6 @@ class TNumGrid;
 class TPrintCommands;
 class TQuizBookPanel;
 class TRelayBars;
-class TSecretStore;
 class TSelectGrid;
 class TSolverCommands;
 class TSolveTimerLabel;
@@ -38,10 +38,10 @@ class TSolveTimerLabel;
 class TMainForm : public QWidget, private TAnalysisObserver, public TFormHost {
     Q_OBJECT
 public:
-    TMainForm(TInitParam& settings, const TDataPaths& paths, QWidget* parent = nullptr);
-    // Keeps the site passwords in `secrets` instead of the desktop's secret store.
-    TMainForm(TInitParam& settings, const TDataPaths& paths, std::unique_ptr<TSecretStore> secrets,
-              QWidget* parent = nullptr);
+    // Keeps the site passwords in `secrets` instead of the desktop's secret store when given
+    // one, and shows its messages and dialogs through `messages` (not owned) instead of boxes.
+    TMainForm(TInitParam& settings, const TDataPaths& paths,
+              std::unique_ptr<TSecretStore> secrets = nullptr, TUserMessages* messages = nullptr);
     ~TMainForm() override;
 
     TNumMatrix& Board() { return *FBoard; }
@@ -54,8 +54,9 @@ public:
     // TFormHost: what the window's parts may ask of it.
     void RefreshWindow() override;
     bool RunActive() const override { return FRun.IsRunning(); }
-    TMessageSink& Messages() override { return FMessages; }
+    TUserMessages& Messages() override { return *FMessages; }
     QWidget* DialogParent() override { return this; }
+    QRect GridOnScreen() const override;
 
 signals:
     // An analysis run has ended (normally, by Stop or by an error); the buttons are restored.
@@ -94,6 +95,8 @@ private:
     void ShowFixedCells();
     void SetRunningCommands(bool running);
     void FinishRun();
+    // A quiz of the open book is on the board.
+    void QuizChosen();
 
     // The solving timer (mainform_timer.cpp).
     void BuildSolveTimer();
@@ -112,7 +115,9 @@ private:
 
     TInitParam& Settings;
     TDataPaths FPaths;
-    TMessageBoxSink FMessages{this};
+    TMessageBoxes FMessageBoxes{this};
+    TUserMessages* FMessages;
+    TModelMessages FModelMessages{*FMessages};
     // Freed in reverse: the board, then the catalogue, then the store it keeps passwords in.
     std::unique_ptr<TSecretStore> FSecrets;
     std::unique_ptr<TDataList> FCatalogue;

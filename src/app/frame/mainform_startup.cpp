@@ -25,10 +25,10 @@ void TMainForm::FormCreate() {
     ApplyToWindow(Settings, *this);
     FCheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
-    FBoard->MessageSink = &Messages();
+    FBoard->MessageSink = &FModelMessages;
     // A failure shows later, in the file operations that need the folder.
     QDir().mkpath(FPaths.QuizFolder);
-    FCatalogue = std::make_unique<TDataList>(FSecrets.get(), &Messages());
+    FCatalogue = std::make_unique<TDataList>(FSecrets.get(), &FModelMessages);
     FCatalogue->BookFolder = QFile::encodeName(FPaths.QuizFolder).toStdString();
     FCatalogue->LoadCatalogue(QFile::encodeName(FPaths.CatalogueFile).toStdString());
     BuildParts();

@@ -6,35 +6,17 @@
 #include "frame/programfonts.h"
 #include "print/boardprint.h"
 #include "shell/dialogtext.h"
+#include "shell/usermessages.h"
 
 #include <QAction>
 #include <QBuffer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <string>
 
 namespace ravelo {
-
-namespace {
-
-TSaveFileHook SaveFileHook;
-TPrintDialogHook PrintDialogHook;
-
-} // namespace
-
-TSaveFileHook SetSaveFileHook(TSaveFileHook hook) {
-    std::swap(SaveFileHook, hook);
-    return hook;
-}
-
-TPrintDialogHook SetPrintDialogHook(TPrintDialogHook hook) {
-    std::swap(PrintDialogHook, hook);
-    return hook;
-}
 
 TPrintCommands::TPrintCommands(TFormHost& host, const TNumMatrix& board, const TNumGrid& grid,
                                const TCellNames& names)
@@ -61,16 +43,12 @@ TPrintCommands::TPrintCommands(TFormHost& host, const TNumMatrix& board, const T
     });
 }
 
-TPrintCommands::~TPrintCommands() {
-    delete FMenu;
-}
-
 QAction* TPrintCommands::AddCommand(const char* name, const QString& caption,
                                     void (TPrintCommands::*handler)()) {
     auto* action = FMenu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    Commands << action;
+    FCommands << action;
     return action;
 }
 
@@ -84,7 +62,7 @@ QAction* TPrintCommands::AddOption(const char* name, const QString& caption, boo
 
 void TPrintCommands::SetEnabled(bool enabled) {
     FEnabled = enabled;
-    for (QAction* a : Commands) a->setEnabled(enabled);
+    for (QAction* a : FCommands) a->setEnabled(enabled);
 }
 
 TBoardLook TPrintCommands::Look() const {
@@ -102,46 +80,33 @@ QString TPrintCommands::BookTitle() const {
 
 bool TPrintCommands::BookReady() {
     if (Board.Count() > 0) return true;
-    ShowDialogMessage(Host.DialogParent(), TMessageKind::Plain,
-                      QStringLiteral("開いている問題集に問題がありません。"));
+    Host.Messages().Show(TMessageKind::Plain,
+                         QStringLiteral("開いている問題集に問題がありません。"));
     return false;
 }
 
 QString TPrintCommands::AskFile(const QString& caption, const QString& filter,
                                 const QString& suffix) {
-    QString path = SaveFileHook ? SaveFileHook(Host.DialogParent(), caption, filter)
-                                : QFileDialog::getSaveFileName(Host.DialogParent(), caption,
-                                                               QString(), filter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
-        path += QLatin1Char('.') + suffix;
-    return path;
+    return Host.Messages().SaveFileName(caption, filter, suffix);
 }
 
 void TPrintCommands::Save(const QString& path, const QByteArray& content) {
     std::string error;
     if (WriteFileAtomically(path.toStdString(), content.toStdString(), error)) return;
-    ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                      QStringLiteral("ファイルを保存できません。\n") + path + QLatin1Char('\n') +
-                          SjisToQString(error));
+    Host.Messages().Show(TMessageKind::Warning, QStringLiteral("ファイルを保存できません。\n") +
+                                                    path + QLatin1Char('\n') +
+                                                    SjisToQString(error));
 }
 
 bool TPrintCommands::Print(const QString& title, const std::function<void(QPrinter&)>& paint) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
-    bool accepted = false;
-    if (PrintDialogHook) {
-        accepted = PrintDialogHook(Host.DialogParent(), printer);
-    } else {
-        QPrintDialog dialog(&printer, Host.DialogParent());
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (!accepted) return false;
+    if (!Host.Messages().ChoosePrinter(printer)) return false;
     // Points become pixels as on a 96 dpi screen, so the fonts keep their size in the cells.
     printer.setResolution(96);
     paint(printer);
     if (printer.printerState() != QPrinter::Error) return true;
-    ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                      QStringLiteral("印刷できません。"));
+    Host.Messages().Show(TMessageKind::Warning, QStringLiteral("印刷できません。"));
     return false;
 }
 

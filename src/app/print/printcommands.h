@@ -7,7 +7,6 @@
 class QAction;
 class QMenu;
 class QPrinter;
-class QWidget;
 
 namespace ravelo {
 
@@ -16,16 +15,6 @@ class TFormHost;
 class TNumGrid;
 class TNumMatrix;
 struct TBoardLook;
-
-// Where the commands ask the user for a file name and for a printer: the dialogs in the
-// program, a recorder in tests (a modal dialog would block them). An empty name or false
-// means the user cancelled.
-using TSaveFileHook =
-    std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
-using TPrintDialogHook = std::function<bool(QWidget* parent, QPrinter& printer)>;
-// Each returns the hook it replaced; an empty hook restores the dialog.
-TSaveFileHook SetSaveFileHook(TSaveFileHook hook);
-TPrintDialogHook SetPrintDialogHook(TPrintDialogHook hook);
 
 // The printing commands of the grid's context menu: the board printed, or saved as PDF or
 // PNG, as the grid shows it; the open quiz book printed or saved as PDF, several quizzes to
@@ -37,8 +26,6 @@ class TPrintCommands : public QObject {
 public:
     TPrintCommands(TFormHost& host, const TNumMatrix& board, const TNumGrid& grid,
                    const TCellNames& names);
-    // Takes its menu along: its handlers would reach a dead part.
-    ~TPrintCommands() override;
 
     // The submenu for the grid's context menu.
     QMenu* Menu() const { return FMenu; }
@@ -67,7 +54,7 @@ private:
     const TNumGrid& Grid;
     const TCellNames& Names;
     QMenu* FMenu = nullptr;
-    QList<QAction*> Commands;
+    QList<QAction*> FCommands;
     QAction* FBookCommands[2] = {};
     QAction* FCandidates = nullptr;
     QAction* FSolutions = nullptr;

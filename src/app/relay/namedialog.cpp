@@ -6,14 +6,13 @@
 #include "frame/programfonts.h"
 #include "relay/charform.h"
 #include "relay/namedialogplacement.h"
-#include "shell/application.h"
+#include "shell/usermessages.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -47,8 +46,9 @@ QString RefusedNameCharacter(const QString& name) {
     return {};
 }
 
-TNameDialog::TNameDialog(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TNameDialog::TNameDialog(TUserMessages& messages, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Messages(messages) {
     setWindowTitle(QStringLiteral("名前を付ける"));
     setFont(FormFont());
     setFixedSize(209, 152);
@@ -66,16 +66,16 @@ TNameDialog::TNameDialog(QWidget* parent)
     NameBox->setGeometry(55, 10, 116, 20);
     NameBox->installEventFilter(this);
 
-    NameAttr = new QGroupBox(QStringLiteral("属性"), this);
-    NameAttr->setObjectName(QStringLiteral("NameAttr"));
-    NameAttr->setGeometry(10, 40, 186, 61);
+    AttrBox = new QGroupBox(QStringLiteral("属性"), this);
+    AttrBox->setObjectName(QStringLiteral("NameAttr"));
+    AttrBox->setGeometry(10, 40, 186, 61);
     AttrButtons = new QButtonGroup(this);
     const QString captions[] = {QStringLiteral("コピー元"), QStringLiteral("貼付先"),
                                 QStringLiteral("コピー＆貼付"), QStringLiteral("解答欄")};
     // Two columns, filled top to bottom, column after column.
-    const int columnWidth = (NameAttr->width() - 16) / 2;
+    const int columnWidth = (AttrBox->width() - 16) / 2;
     for (int i = 0; i < 4; ++i) {
-        auto* item = new QRadioButton(captions[i], NameAttr);
+        auto* item = new QRadioButton(captions[i], AttrBox);
         item->setObjectName(QStringLiteral("NameAttr%1").arg(i));
         item->setGeometry(8 + (i / 2) * columnWidth, 16 + (i % 2) * 20, columnWidth, 18);
         AttrButtons->addButton(item, i);
@@ -83,30 +83,25 @@ TNameDialog::TNameDialog(QWidget* parent)
     }
     AttrItems[0]->setChecked(true);
 
-    Button1 = new QPushButton(QStringLiteral("確定"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(30, 120, 56, 25);
-    Button1->setDefault(true);
-    Button1->setAutoDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &TNameDialog::accept);
+    OkButton = new QPushButton(QStringLiteral("確定"), this);
+    OkButton->setObjectName(QStringLiteral("Button1"));
+    OkButton->setGeometry(30, 120, 56, 25);
+    OkButton->setDefault(true);
+    OkButton->setAutoDefault(true);
+    connect(OkButton, &QPushButton::clicked, this, &TNameDialog::accept);
 
-    Button2 = new QPushButton(QStringLiteral("取消し"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(130, 120, 56, 25);
-    Button2->setAutoDefault(false);
-    connect(Button2, &QPushButton::clicked, this, &TNameDialog::reject);
+    CancelButton = new QPushButton(QStringLiteral("取消し"), this);
+    CancelButton->setObjectName(QStringLiteral("Button2"));
+    CancelButton->setGeometry(130, 120, 56, 25);
+    CancelButton->setAutoDefault(false);
+    connect(CancelButton, &QPushButton::clicked, this, &TNameDialog::reject);
 
     setTabOrder(AttrItems[0], AttrItems[1]);
     setTabOrder(AttrItems[1], AttrItems[2]);
     setTabOrder(AttrItems[2], AttrItems[3]);
-    setTabOrder(AttrItems[3], Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, NameBox);
-
-    ShowRefusal = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Warning, ApplicationTitle(), message, QMessageBox::Ok, this);
-        box.exec();
-    };
+    setTabOrder(AttrItems[3], OkButton);
+    setTabOrder(OkButton, CancelButton);
+    setTabOrder(CancelButton, NameBox);
 }
 
 QString TNameDialog::NameText() const {
@@ -139,7 +134,7 @@ void TNameDialog::SetAttrIndex(int index) {
 }
 
 void TNameDialog::SetAttrEnabled(bool enabled) {
-    NameAttr->setEnabled(enabled);
+    AttrBox->setEnabled(enabled);
 }
 
 void TNameDialog::NameBoxBtnClick() {
@@ -158,7 +153,8 @@ void TNameDialog::accept() {
     const bool preset = HasPreset && NameText() == PresetName;
     const QString refused = preset ? QString() : RefusedNameCharacter(NameText());
     if (!refused.isEmpty()) {
-        ShowRefusal(QStringLiteral("名前に使えない文字「%1」があります！").arg(refused));
+        Messages.Show(TMessageKind::Warning,
+                      QStringLiteral("名前に使えない文字「%1」があります！").arg(refused));
         NameBox->setFocus(Qt::OtherFocusReason);
         NameBox->selectAll();
         return;
@@ -180,8 +176,8 @@ bool TNameDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void TNameDialog::showEvent(QShowEvent* event) {
     // Never the name box: the picker opens only when the user asks for it.
-    QWidget* first = Button1;
-    if (NameAttr->isEnabled()) {
+    QWidget* first = OkButton;
+    if (AttrBox->isEnabled()) {
         const int index = AttrIndex();
         first = AttrItems[static_cast<size_t>(index >= 0 ? index : 0)];
     }
@@ -189,8 +185,9 @@ void TNameDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-std::optional<TNameAnswer> AskName(QWidget* parent, const TNameRequest& request) {
-    TNameDialog dialog(parent);
+std::optional<TNameAnswer> AskName(TUserMessages& messages, QWidget* parent,
+                                   const TNameRequest& request) {
+    TNameDialog dialog(messages, parent);
     QString shown;
     try {
         shown = QString::fromStdString(SjisToUtf8(request.Name));
@@ -203,7 +200,7 @@ std::optional<TNameAnswer> AskName(QWidget* parent, const TNameRequest& request)
     dialog.SetAttrEnabled(request.AttrEnabled);
     dialog.move(NameDialogPosition(request.CellRect, request.GridLineWidth, dialog.size(),
                                    ScreenAt(request.CellRect.topLeft())));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (!messages.Run(dialog)) return std::nullopt;
     TNameAnswer answer;
     answer.AttrIndex = dialog.AttrIndex();
     answer.Name =

@@ -18,6 +18,7 @@ class QToolButton;
 namespace ravelo {
 
 class TCharForm;
+class TUserMessages;
 
 // The first character of a name that the name list could not store and read back as it is
 // (a separator of the names text, a blank or control character, or a character Shift-JIS
@@ -31,7 +32,8 @@ QString RefusedNameCharacter(const QString& name);
 class TNameDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TNameDialog(QWidget* parent = nullptr);
+    // Tells the user why a name is refused through `messages`.
+    explicit TNameDialog(TUserMessages& messages, QWidget* parent = nullptr);
 
     QString NameText() const;
     // Presets the name box; this text, as long as it stands unchanged, passes OK unchecked.
@@ -48,9 +50,6 @@ public:
     // The picker while it is open, else null.
     TCharForm* Picker() const { return FPicker; }
 
-    // Shows the refusal of a name; tests replace the message box.
-    std::function<void(const QString& message)> ShowRefusal;
-
     void accept() override;
 
 protected:
@@ -58,13 +57,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    TUserMessages& Messages;
     QToolButton* NameBtn;
     QLineEdit* NameBox;
-    QGroupBox* NameAttr;
+    QGroupBox* AttrBox;
     QButtonGroup* AttrButtons;
     std::array<QRadioButton*, 4> AttrItems{};
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
     QPointer<TCharForm> FPicker;
     QString PresetName;
     bool HasPreset = false;
@@ -85,6 +85,7 @@ struct TNameAnswer {
 
 // Presets, places and shows the dialog modally; nothing on Cancel. A preset name that is no
 // CP932 text comes back unchanged unless the user changed the text.
-std::optional<TNameAnswer> AskName(QWidget* parent, const TNameRequest& request);
+std::optional<TNameAnswer> AskName(TUserMessages& messages, QWidget* parent,
+                                   const TNameRequest& request);
 
 } // namespace ravelo

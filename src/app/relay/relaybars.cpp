@@ -69,167 +69,159 @@ void Frame(QPainter& p, const QRect& r, const QColor& colour) {
 
 TRelayBars::TRelayBars(TFormHost& host, TNumMatrix& board, TNumGrid& grid, QWidget* parent,
                        const QRect& bounds)
-    : Host(host), Board(board), Names(board.Names), Grid(grid),
-      NameFont(PointFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, QFont::Bold)) {
+    : QObject(host.DialogParent()), Host(host), Board(board), Names(board.Names), Grid(grid),
+      FNameFont(PointFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, QFont::Bold)) {
     FActions = new TMActionList(parent);
     FActions->setObjectName(QStringLiteral("RelayActions"));
     auto add = [this](const char* name, const QString& category, const QString& caption,
                       bool enabled, void (TRelayBars::*handler)()) {
         QAction* a =
             FActions->AddAction(QLatin1String(name), category, caption, QString(), enabled);
-        QObject::connect(a, &QAction::triggered, FActions, [this, handler] { (this->*handler)(); });
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    CopyAction = add("CopyAction", ExecCategory, QStringLiteral("値のコピー"), false,
-                     &TRelayBars::N_CopyClick);
-    PasteAction = add("PasteAction", ExecCategory, QStringLiteral("コピー元からの値を貼付け"),
-                      false, &TRelayBars::N_PasteClick);
-    NameAction =
+    FCopyAction = add("CopyAction", ExecCategory, QStringLiteral("値のコピー"), false,
+                      &TRelayBars::N_CopyClick);
+    FPasteAction = add("PasteAction", ExecCategory, QStringLiteral("コピー元からの値を貼付け"),
+                       false, &TRelayBars::N_PasteClick);
+    FNameAction =
         add("NameAction", NameCategory, QStringLiteral("定義"), true, &TRelayBars::N_NameClick);
-    DeleteAction = add("DeleteAction", NameCategory, QStringLiteral("削除"), false,
-                       &TRelayBars::N_DeleteClick);
-    ClearAction = add("ClearAction", NameCategory, QStringLiteral("全消去"), false,
-                      &TRelayBars::N_ClearClick);
-    ConnectAction = add("ConnectAction", NameCategory, QStringLiteral("連結ブロック名"), true,
-                        &TRelayBars::ConnectActionExecute);
-    SaveCopyName = add("SaveCopyName", NameCategory, QStringLiteral("コピー元保存"), false,
-                       &TRelayBars::SaveCopyNameExecute);
-    SavePasteName = add("SavePasteName", NameCategory, QStringLiteral("貼付先保存"), false,
-                        &TRelayBars::SavePasteNameExecute);
-    PasteName = add("PasteName", NameCategory, QStringLiteral("保存名を復元"), false,
-                    &TRelayBars::PasteNameExecute);
+    FDeleteAction = add("DeleteAction", NameCategory, QStringLiteral("削除"), false,
+                        &TRelayBars::N_DeleteClick);
+    FClearAction = add("ClearAction", NameCategory, QStringLiteral("全消去"), false,
+                       &TRelayBars::N_ClearClick);
+    FConnectAction = add("ConnectAction", NameCategory, QStringLiteral("連結ブロック名"), true,
+                         &TRelayBars::ConnectActionExecute);
+    FSaveCopyName = add("SaveCopyName", NameCategory, QStringLiteral("コピー元保存"), false,
+                        &TRelayBars::SaveCopyNameExecute);
+    FSavePasteName = add("SavePasteName", NameCategory, QStringLiteral("貼付先保存"), false,
+                         &TRelayBars::SavePasteNameExecute);
+    FPasteName = add("PasteName", NameCategory, QStringLiteral("保存名を復元"), false,
+                     &TRelayBars::PasteNameExecute);
 
     const int height = bounds.height() / 2;
-    AnswerBar = MakeFlatBar(parent, QRect(bounds.left(), bounds.top(), bounds.width(), height));
-    AnswerBar->setObjectName(QStringLiteral("AnswerBar"));
-    NameBar =
+    FAnswerBar = MakeFlatBar(parent, QRect(bounds.left(), bounds.top(), bounds.width(), height));
+    FAnswerBar->setObjectName(QStringLiteral("AnswerBar"));
+    FNameBar =
         MakeFlatBar(parent, QRect(bounds.left(), bounds.top() + height, bounds.width(), height));
-    NameBar->setObjectName(QStringLiteral("NameBar"));
+    FNameBar->setObjectName(QStringLiteral("NameBar"));
     BuildAnswerBar();
     BuildNameBar();
     BuildNamePopup();
 }
 
-TRelayBars::~TRelayBars() {
-    delete NamePopup;
-    delete AnswerBar;
-    delete NameBar;
-    delete FActions;
-    Grid.setContextMenuPolicy(Qt::DefaultContextMenu);
-}
-
 void TRelayBars::BuildAnswerBar() {
-    AnswerBar->addAction(PasteAction);
-    FlattenButton(AnswerBar, PasteAction);
+    FAnswerBar->addAction(FPasteAction);
+    FlattenButton(FAnswerBar, FPasteAction);
 
-    Label2 = new QLabel(QStringLiteral("解答欄：　"), AnswerBar);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setFixedWidth(144);
-    AnswerBar->addWidget(Label2);
+    FAnswerCaption = new QLabel(QStringLiteral("解答欄：　"), FAnswerBar);
+    FAnswerCaption->setObjectName(QStringLiteral("Label2"));
+    FAnswerCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FAnswerCaption->setFixedWidth(144);
+    FAnswerBar->addWidget(FAnswerCaption);
 
-    Answer = new TAnswerBox(AnswerBar);
-    Answer->setObjectName(QStringLiteral("Answer"));
-    Answer->setReadOnly(true);
-    Answer->setFrame(false);
-    Answer->setFixedWidth(80);
-    Answer->setFont(PixelFont(QStringLiteral("Arial"), 21, QFont::Bold));
-    QPalette palette = Answer->palette();
+    FAnswer = new TAnswerBox(FAnswerBar);
+    FAnswer->setObjectName(QStringLiteral("Answer"));
+    FAnswer->setReadOnly(true);
+    FAnswer->setFrame(false);
+    FAnswer->setFixedWidth(80);
+    FAnswer->setFont(PixelFont(QStringLiteral("Arial"), 21, QFont::Bold));
+    QPalette palette = FAnswer->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, AnswerColour);
         palette.setColor(group, QPalette::Text, AnswerText);
     }
-    Answer->setPalette(palette);
-    Answer->setAutoFillBackground(true);
-    AnswerBar->addWidget(Answer);
+    FAnswer->setPalette(palette);
+    FAnswer->setAutoFillBackground(true);
+    FAnswerBar->addWidget(FAnswer);
 
-    CopyBtn = new QAction(QStringLiteral("コピー"), AnswerBar);
-    CopyBtn->setObjectName(QStringLiteral("CopyBtn"));
-    CopyBtn->setEnabled(false);
-    QObject::connect(CopyBtn, &QAction::triggered, AnswerBar, [this] { CopyBtnClick(); });
-    AnswerBar->addAction(CopyBtn);
-    FlattenButton(AnswerBar, CopyBtn);
+    FCopyBtn = new QAction(QStringLiteral("コピー"), FAnswerBar);
+    FCopyBtn->setObjectName(QStringLiteral("CopyBtn"));
+    FCopyBtn->setEnabled(false);
+    connect(FCopyBtn, &QAction::triggered, this, [this] { CopyBtnClick(); });
+    FAnswerBar->addAction(FCopyBtn);
+    FlattenButton(FAnswerBar, FCopyBtn);
 }
 
 void TRelayBars::BuildNameBar() {
-    auto* label = new QLabel(QStringLiteral("名前操作："), NameBar);
+    auto* label = new QLabel(QStringLiteral("名前操作："), FNameBar);
     label->setObjectName(QStringLiteral("NameBarLabel"));
-    NameBar->addWidget(label);
-    for (QAction* a : {NameAction, DeleteAction, ClearAction}) {
-        NameBar->addAction(a);
-        FlattenButton(NameBar, a);
+    FNameBar->addWidget(label);
+    for (QAction* a : {FNameAction, FDeleteAction, FClearAction}) {
+        FNameBar->addAction(a);
+        FlattenButton(FNameBar, a);
     }
-    NameBar->addSeparator();
-    for (QAction* a : {SaveCopyName, SavePasteName, PasteName}) {
-        NameBar->addAction(a);
-        FlattenButton(NameBar, a);
+    FNameBar->addSeparator();
+    for (QAction* a : {FSaveCopyName, FSavePasteName, FPasteName}) {
+        FNameBar->addAction(a);
+        FlattenButton(FNameBar, a);
     }
 }
 
 void TRelayBars::BuildNamePopup() {
-    NamePopup = new QMenu(&Grid);
-    NamePopup->setObjectName(QStringLiteral("NamePopup"));
-    NamePopup->addAction(NameAction);
-    NamePopup->addAction(DeleteAction);
-    NamePopup->addSeparator();
-    NamePopup->addAction(ClearAction);
-    NamePopup->addAction(ConnectAction);
+    FNamePopup = new QMenu(&Grid);
+    FNamePopup->setObjectName(QStringLiteral("NamePopup"));
+    FNamePopup->addAction(FNameAction);
+    FNamePopup->addAction(FDeleteAction);
+    FNamePopup->addSeparator();
+    FNamePopup->addAction(FClearAction);
+    FNamePopup->addAction(FConnectAction);
     // The grid moves its cursor on the left button only, so the menu's commands act on the
     // cell that has the focus frame, not on the one under the mouse.
     Grid.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(&Grid, &QWidget::customContextMenuRequested, NamePopup,
-                     [this](const QPoint& at) { NamePopup->popup(Grid.mapToGlobal(at)); });
-    QObject::connect(&Grid, &TNumGrid::SelectCell, NamePopup, [this](int col, int row) {
-        DeleteAction->setEnabled(!Names.NameAt(row, col).empty());
+    connect(&Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { FNamePopup->popup(Grid.mapToGlobal(at)); });
+    connect(&Grid, &TNumGrid::SelectCell, this, [this](int col, int row) {
+        FDeleteAction->setEnabled(!Names.NameAt(row, col).empty());
     });
 }
 
 // --- refresh ------------------------------------------------------------------------------
 
 void TRelayBars::RefreshRelayState(bool solved) {
-    CopyBtn->setEnabled(solved && Names.HasAttr(AttrSet::Answers));
-    CopyAction->setEnabled(solved && Names.HasAttr(AttrSet::CopyCapable));
+    FCopyBtn->setEnabled(solved && Names.HasAttr(AttrSet::Answers));
+    FCopyAction->setEnabled(solved && Names.HasAttr(AttrSet::CopyCapable));
     if (solved) {
         // A disabled action does not run: only a board with copy sources replaces the copy.
-        CopyAction->trigger();
-        if (CopyBtn->isEnabled()) Answer->setText(SjisToQString(Board.GetAnswerText()));
+        FCopyAction->trigger();
+        if (FCopyBtn->isEnabled()) FAnswer->setText(SjisToQString(Board.GetAnswerText()));
     } else {
-        Answer->clear();
-        CopyBtn->setEnabled(false);
+        FAnswer->clear();
+        FCopyBtn->setEnabled(false);
     }
 }
 
 void TRelayBars::RefreshRelayCommands() {
-    ClearAction->setEnabled(Names.Count() > 0);
+    FClearAction->setEnabled(Names.Count() > 0);
     // A board that has just given its own values is not offered them back.
-    PasteAction->setEnabled(!CopyAction->isEnabled() && Names.HasAttr(AttrSet::PasteCapable) &&
-                            !FHeldCopyText.empty());
+    FPasteAction->setEnabled(!FCopyAction->isEnabled() && Names.HasAttr(AttrSet::PasteCapable) &&
+                             !FHeldCopyText.empty());
     EnableNameCommands();
 }
 
 void TRelayBars::QuizSelected() {
-    Answer->clear();
-    CopyBtn->setEnabled(false);
+    FAnswer->clear();
+    FCopyBtn->setEnabled(false);
 }
 
 void TRelayBars::EnableNameCommands() {
-    SaveCopyName->setEnabled(Names.HasAttr(AttrSet::CopyCapable));
-    SavePasteName->setEnabled(Names.HasAttr(AttrSet::PasteCapable));
-    PasteName->setEnabled(Names.HasSavedNames());
+    FSaveCopyName->setEnabled(Names.HasAttr(AttrSet::CopyCapable));
+    FSavePasteName->setEnabled(Names.HasAttr(AttrSet::PasteCapable));
+    FPasteName->setEnabled(Names.HasSavedNames());
 }
 
 void TRelayBars::NamesChanged() {
     EnableNameCommands();
-    ClearAction->setEnabled(Names.Count() > 0);
+    FClearAction->setEnabled(Names.Count() > 0);
     // The current cell may have gained or lost its name without the cursor moving.
-    DeleteAction->setEnabled(!Names.NameAt(Grid.Row(), Grid.Col()).empty());
+    FDeleteAction->setEnabled(!Names.NameAt(Grid.Row(), Grid.Col()).empty());
 }
 
 // --- values and answer --------------------------------------------------------------------
 
 void TRelayBars::N_CopyClick() {
     FHeldCopyText = Board.GetCopyText();
-    PasteAction->setEnabled(!FHeldCopyText.empty() && Names.HasAttr(AttrSet::PasteCapable));
+    FPasteAction->setEnabled(!FHeldCopyText.empty() && Names.HasAttr(AttrSet::PasteCapable));
 }
 
 void TRelayBars::N_PasteClick() {
@@ -240,14 +232,14 @@ void TRelayBars::N_PasteClick() {
     } catch (const TNotIntegerError& e) {
         // The cells written before the bad entry stay written: show them, then say why.
         Host.RefreshWindow();
-        ShowErrorReport(ErrorText(e));
+        ReportError(Host.Messages(), ErrorText(e));
         return;
     }
     Host.RefreshWindow();
 }
 
 void TRelayBars::CopyBtnClick() {
-    QGuiApplication::clipboard()->setText(Answer->text(), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText(FAnswer->text(), QClipboard::Clipboard);
 }
 
 // --- naming -------------------------------------------------------------------------------
@@ -270,9 +262,8 @@ bool TRelayBars::TakenElsewhere(const std::string& name, TAttrSet set, int row, 
 }
 
 void TRelayBars::ShowTaken(const std::string& name) {
-    ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                      QStringLiteral("名前[ ") + SjisToQString(name) +
-                          QStringLiteral(" ]は定義済みです！"));
+    Host.Messages().Show(TMessageKind::Warning, QStringLiteral("名前[ ") + SjisToQString(name) +
+                                                    QStringLiteral(" ]は定義済みです！"));
 }
 
 void TRelayBars::RedrawCell(int row, int col) {
@@ -297,12 +288,13 @@ void TRelayBars::N_NameClick() {
     request.Name = Names.NameAt(row, col);
     const int attr = Names.AttrAt(row, col);
     request.AttrIndex = attr >= 1 ? attr - 1 : FLastAttrIndex;
-    const std::optional<TNameAnswer> answer = AskName(Host.DialogParent(), request);
+    const std::optional<TNameAnswer> answer =
+        AskName(Host.Messages(), Host.DialogParent(), request);
     if (!answer) return;
     if (answer->AttrIndex >= 0) FLastAttrIndex = answer->AttrIndex;
     if (TakenElsewhere(answer->Name, AttrSet::CellNames, row, col)) {
         ShowTaken(answer->Name);
-        ClearAction->setEnabled(Names.Count() > 0);
+        FClearAction->setEnabled(Names.Count() > 0);
         return;
     }
     Names.SetCellName(row, col, FLastAttrIndex + 1, answer->Name);
@@ -333,7 +325,8 @@ void TRelayBars::ConnectActionExecute() {
     request.Name = Names.BlockNameAt(row, col);
     request.AttrIndex = -1;
     request.AttrEnabled = false;
-    const std::optional<TNameAnswer> answer = AskName(Host.DialogParent(), request);
+    const std::optional<TNameAnswer> answer =
+        AskName(Host.Messages(), Host.DialogParent(), request);
     if (!answer) return;
     const int block = (row / 3) * 3 + col / 3;
     // Two blocks may not share a name, but a block may keep its own.
@@ -367,7 +360,7 @@ void TRelayBars::PasteNameExecute() {
         Names.RestoreNames();
     } catch (const TConversionError& e) {
         Host.RefreshWindow();
-        ShowErrorReport(ErrorText(e));
+        ReportError(Host.Messages(), ErrorText(e));
         return;
     }
     Host.RefreshWindow();
@@ -400,7 +393,7 @@ void TRelayBars::DrawCellName(QPainter& p, int row, int col, const QRect& rect,
         r2.adjust(2, 2, -2, -2);
         Frame(p, r2, c);
     }
-    p.setFont(NameFont);
+    p.setFont(FNameFont);
     const QFontMetrics fm = p.fontMetrics();
     const QString text = SjisToQString(name);
     const QPoint at(rect.left() + 1, rect.top() + 1);

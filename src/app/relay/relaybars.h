@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QFont>
+#include <QObject>
 #include <QRect>
 #include <string>
 
@@ -25,20 +26,17 @@ struct TNameRequest;
 // the grid's name menu, the naming commands and the transfer of values between quizzes, naming
 // a cell by a capital letter, and what names add to the drawing of cells and to the refresh.
 // Owned by the window; shares its board and grid. Its widgets and actions are children of the
-// parent panel, so they go with it; the actions are kept in Actions() under the categories
-// "Exec" and "Name".
-class TRelayBars : public TCellNames {
+// parent panel, so they go with it; the actions are kept in an action list under the
+// categories "Exec" and "Name".
+class TRelayBars : public QObject, public TCellNames {
+    Q_OBJECT
 public:
     // Builds the two bars on parent, one under the other, in bounds, and the grid's menu.
     TRelayBars(TFormHost& host, TNumMatrix& board, TNumGrid& grid, QWidget* parent,
                const QRect& bounds);
-    // Takes its bars, menu and actions with it: their handlers would reach a dead part.
-    ~TRelayBars();
-    TRelayBars(const TRelayBars&) = delete;
-    TRelayBars& operator=(const TRelayBars&) = delete;
 
     // The grid's context menu; other parts add their commands below the naming ones.
-    QMenu* GridMenu() const { return NamePopup; }
+    QMenu* GridMenu() const { return FNamePopup; }
 
     // A capital letter typed on the grid, at the grid's current cell.
     void NameCellByLetter(QChar letter, int row, int col);
@@ -47,10 +45,6 @@ public:
     void RefreshRelayCommands();
     // Another quiz was chosen: its answer is not known yet.
     void QuizSelected();
-
-    TMActionList& Actions() const { return *FActions; }
-    const std::string& HeldCopyText() const { return FHeldCopyText; }
-    int LastAttrIndex() const { return FLastAttrIndex; }
 
     bool BoxBearsName(int row, int col) const override;
     bool IsAnswerCell(int row, int col) const override;
@@ -87,27 +81,27 @@ private:
     TNumMatrix& Board;
     TNameList& Names;
     TNumGrid& Grid;
-    QFont NameFont;
+    QFont FNameFont;
     std::string FHeldCopyText;
     int FLastAttrIndex = 0;
 
     TMActionList* FActions = nullptr;
-    QAction* CopyAction = nullptr;
-    QAction* PasteAction = nullptr;
-    QAction* NameAction = nullptr;
-    QAction* DeleteAction = nullptr;
-    QAction* ClearAction = nullptr;
-    QAction* ConnectAction = nullptr;
-    QAction* SaveCopyName = nullptr;
-    QAction* SavePasteName = nullptr;
-    QAction* PasteName = nullptr;
-    QAction* CopyBtn = nullptr;
+    QAction* FCopyAction = nullptr;
+    QAction* FPasteAction = nullptr;
+    QAction* FNameAction = nullptr;
+    QAction* FDeleteAction = nullptr;
+    QAction* FClearAction = nullptr;
+    QAction* FConnectAction = nullptr;
+    QAction* FSaveCopyName = nullptr;
+    QAction* FSavePasteName = nullptr;
+    QAction* FPasteName = nullptr;
+    QAction* FCopyBtn = nullptr;
 
-    QToolBar* AnswerBar = nullptr;
-    QToolBar* NameBar = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Answer = nullptr;
-    QMenu* NamePopup = nullptr;
+    QToolBar* FAnswerBar = nullptr;
+    QToolBar* FNameBar = nullptr;
+    QLabel* FAnswerCaption = nullptr;
+    QLineEdit* FAnswer = nullptr;
+    QMenu* FNamePopup = nullptr;
 };
 
 } // namespace ravelo

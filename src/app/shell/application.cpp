@@ -1,17 +1,12 @@
 #include "shell/application.h"
 #include "files/sjis.h"
 
-#include <QMessageBox>
 #include <cstdio>
 #include <string_view>
 
 namespace ravelo {
 
 namespace {
-TErrorReportHook& Hook() {
-    static TErrorReportHook hook;
-    return hook;
-}
 QString& Title() {
     static QString title;
     return title;
@@ -28,7 +23,7 @@ void SetApplicationTitle(const QString& title) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    return RunReportingErrors([&] { return QApplication::notify(receiver, event); });
+    return RunReportingErrors(FReports, [&] { return QApplication::notify(receiver, event); });
 }
 
 QString ErrorText(const std::exception& error) {
@@ -42,9 +37,7 @@ QString ErrorText(const std::exception& error) {
     }
 }
 
-void ShowErrorReport(const QString& message) {
-    // The open box runs an event loop: an error raised there (a paint handler, say) would open
-    // box upon box. One is shown; the others go to standard error.
+void ReportError(TUserMessages& messages, const QString& message) {
     static bool reporting = false;
     if (reporting) {
         std::fprintf(stderr, "%s: %s\n", ApplicationTitle().toLocal8Bit().constData(),
@@ -55,19 +48,7 @@ void ShowErrorReport(const QString& message) {
     struct TDone {
         ~TDone() { reporting = false; }
     } done;
-    if (Hook()) {
-        Hook()(message);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-
-TErrorReportHook SetErrorReportHook(TErrorReportHook hook) {
-    TErrorReportHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
+    messages.Show(TMessageKind::Error, message);
 }
 
 } // namespace ravelo

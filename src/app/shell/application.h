@@ -1,8 +1,9 @@
 #pragma once
+#include "shell/usermessages.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
-#include <functional>
 
 namespace ravelo {
 
@@ -14,6 +15,9 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    TMessageBoxes FReports;
 };
 
 // The application title ("Ravelo 9×9"): the caption of plain message boxes and of the general
@@ -24,22 +28,20 @@ void SetApplicationTitle(const QString& title);
 // The text of an error for the user: UTF-8 as it stands, a model message (CP932) converted.
 QString ErrorText(const std::exception& error);
 
-// The general error report: a critical message box with the message, the application title
-// as caption and an OK button. Tests replace the box through the hook; an empty hook restores
-// the box. Returns the hook it replaced.
-using TErrorReportHook = std::function<void(const QString& message)>;
-void ShowErrorReport(const QString& message);
-TErrorReportHook SetErrorReportHook(TErrorReportHook hook);
+// The general error report: an error message with the application title as caption. While
+// one is open, further errors go to standard error: the open box runs an event loop, and an
+// error raised there (a paint handler, say) would open box upon box.
+void ReportError(TUserMessages& messages, const QString& message);
 
 // Runs f; an exception that leaves it is shown in the general error report. Returns f's
 // result, or fallback when it threw.
-template <class F> bool RunReportingErrors(F&& f, bool fallback = false) {
+template <class F> bool RunReportingErrors(TUserMessages& messages, F&& f, bool fallback = false) {
     try {
         return f();
     } catch (const std::exception& e) {
-        ShowErrorReport(ErrorText(e));
+        ReportError(messages, ErrorText(e));
     } catch (...) {
-        ShowErrorReport(QStringLiteral("不明なエラーが発生しました。"));
+        ReportError(messages, QStringLiteral("不明なエラーが発生しました。"));
     }
     return fallback;
 }

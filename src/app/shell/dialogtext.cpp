@@ -1,38 +1,11 @@
 #include "shell/dialogtext.h"
 #include "files/sjis.h"
-#include "shell/application.h"
+#include "shell/usermessages.h"
 
-#include <QMessageBox>
+#include <QList>
 #include <QStringView>
 
 namespace ravelo {
-
-namespace {
-
-TDialogMessageHook& Hook() {
-    static TDialogMessageHook hook;
-    return hook;
-}
-
-} // namespace
-
-void ShowDialogMessage(QWidget* parent, TMessageKind kind, const QString& text) {
-    if (Hook()) {
-        Hook()(parent, kind, text);
-        return;
-    }
-    QMessageBox::Icon icon = QMessageBox::Information;
-    if (kind == TMessageKind::Warning) icon = QMessageBox::Warning;
-    if (kind == TMessageKind::Error) icon = QMessageBox::Critical;
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
-
-TDialogMessageHook SetDialogMessageHook(TDialogMessageHook hook) {
-    TDialogMessageHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
 
 QString SjisToQString(const std::string& sjis) {
     try {
@@ -67,8 +40,8 @@ std::optional<QString> FirstUnstorable(const QString& text) {
     return std::nullopt;
 }
 
-std::optional<std::string> StorableText(QWidget* parent, const QString& field, const QString& text,
-                                        bool secret) {
+std::optional<std::string> StorableText(TUserMessages& messages, const QString& field,
+                                        const QString& text, bool secret) {
     const auto bad = FirstUnstorable(text);
     if (!bad) return Utf8ToSjis(text.toStdString());
     QString message;
@@ -86,7 +59,7 @@ std::optional<std::string> StorableText(QWidget* parent, const QString& field, c
                                .toUpper()
                                .rightJustified(4, QLatin1Char('0')));
     }
-    ShowDialogMessage(parent, TMessageKind::Warning, message);
+    messages.Show(TMessageKind::Warning, message);
     return std::nullopt;
 }
 

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         ravelo::TApplication app(argc, argv);
         ravelo::SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
         ravelo::TMainForm form(InitParam, ravelo::TDataPaths::ForThisProgram());
-        ravelo::TTestHook::InstallIfRequested(form, started);
+        const auto hook = ravelo::TTestHook::InstallIfRequested(form, started);
         form.show();
         app.exec();
     }

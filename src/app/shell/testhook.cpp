@@ -20,15 +20,16 @@ void Say(const QString& line) {
 }
 } // namespace
 
-void TTestHook::InstallIfRequested(TMainForm& form, const QElapsedTimer& started) {
+std::unique_ptr<TTestHook> TTestHook::InstallIfRequested(TMainForm& form,
+                                                         const QElapsedTimer& started) {
     const QString folder = qEnvironmentVariable("RAVELO_TEST_HOOK");
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return nullptr;
     QDir().mkpath(folder);
-    new TTestHook(form, folder, started);
+    return std::unique_ptr<TTestHook>(new TTestHook(form, folder, started));
 }
 
 TTestHook::TTestHook(TMainForm& form, const QString& folder, const QElapsedTimer& started)
-    : QObject(&form), Form(form), Folder(folder), Started(started) {
+    : Form(form), Folder(folder), Started(started) {
     form.installEventFilter(this);
     connect(&form, &TMainForm::RunFinished, this, [this] { WriteState("run-finished"); });
     connect(&form, &TMainForm::Closing, this, [this] { WriteState("closed"); });

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace ravelo {
 
@@ -16,8 +17,9 @@ class TMainForm;
 class TTestHook : public QObject {
     Q_OBJECT
 public:
-    // Installs the hook on the window if the variable is set; `started` runs since main().
-    static void InstallIfRequested(TMainForm& form, const QElapsedTimer& started);
+    // The hook on the window if the variable is set, else null; `started` runs since main().
+    static std::unique_ptr<TTestHook> InstallIfRequested(TMainForm& form,
+                                                         const QElapsedTimer& started);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,7 +5,7 @@
 #include "board/solver.h"
 #include "frame/formhost.h"
 #include "frame/numgrid.h"
-#include "shell/dialogtext.h"
+#include "shell/usermessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +21,7 @@ namespace ravelo {
 
 TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid)
     : QObject(host.DialogParent()), Host(host), Board(board), Grid(grid),
-      NewPuzzleMenu(std::make_unique<QMenu>()), Generator(std::random_device{}()) {
+      FNewPuzzleMenu(new QMenu(host.DialogParent())), FGenerator(std::random_device{}()) {
     AddCommand("CopyPuzzleAction", QStringLiteral("問題をコピー"), QKeySequence::Copy,
                &TSolverCommands::CopyPuzzleExecute);
     AddCommand("CopyGivensAction", QStringLiteral("初期配置をコピー"),
@@ -45,14 +45,12 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
         auto* action = new QAction(caption, this);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, r = rating] { NewPuzzleExecute(r); });
-        NewPuzzleMenu->addAction(action);
+        FNewPuzzleMenu->addAction(action);
     }
-    newPuzzle->setMenu(NewPuzzleMenu.get());
+    newPuzzle->setMenu(FNewPuzzleMenu);
     AddCommand("RatingAction", QStringLiteral("難易度"), QKeySequence(),
                &TSolverCommands::RatingExecute);
 }
-
-TSolverCommands::~TSolverCommands() = default;
 
 QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
                                      const QKeySequence& keys, void (TSolverCommands::*handler)()) {
@@ -63,18 +61,17 @@ QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     Grid.addAction(action);
-    Commands << action;
+    FCommands << action;
     return action;
 }
 
 void TSolverCommands::SetEnabled(bool enabled) {
-    for (QAction* a : Commands) a->setEnabled(enabled);
-    for (QAction* a : NewPuzzleMenu->actions()) a->setEnabled(enabled);
+    for (QAction* a : FCommands) a->setEnabled(enabled);
+    for (QAction* a : FNewPuzzleMenu->actions()) a->setEnabled(enabled);
 }
 
 void TSolverCommands::Tell(const QString& text, bool warning) {
-    ShowDialogMessage(Host.DialogParent(), warning ? TMessageKind::Warning : TMessageKind::Plain,
-                      text);
+    Host.Messages().Show(warning ? TMessageKind::Warning : TMessageKind::Plain, text);
 }
 
 void TSolverCommands::CopyPuzzleExecute() {
@@ -148,14 +145,14 @@ void TSolverCommands::HintExecute() {
 }
 
 void TSolverCommands::NewPuzzleClick() {
-    NewPuzzleExecute(LastRating);
+    NewPuzzleExecute(FLastRating);
 }
 
 void TSolverCommands::NewPuzzleExecute(TRating rating) {
     if (Host.RunActive()) return;
-    LastRating = rating;
+    FLastRating = rating;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto made = Generator.Generate(Board.Cross, rating);
+    const auto made = FGenerator.Generate(Board.Cross, rating);
     QApplication::restoreOverrideCursor();
     if (!made) {
         Tell(QStringLiteral("難易度 %1 の問題を作れませんでした。もう一度お試しください。")

@@ -3,8 +3,6 @@
 
 #include <QObject>
 
-#include <memory>
-
 class QAction;
 class QMenu;
 class QWidget;
@@ -25,10 +23,9 @@ class TSolverCommands : public QObject {
     Q_OBJECT
 public:
     TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid);
-    ~TSolverCommands() override;
 
     // The commands, for the grid's context menu (their keys work on the grid anyway).
-    const QList<QAction*>& Actions() const { return Commands; }
+    const QList<QAction*>& Actions() const { return FCommands; }
     // Off while the analysis run works on the board.
     void SetEnabled(bool enabled);
 
@@ -60,11 +57,12 @@ private:
     TFormHost& Host;
     TNumMatrix& Board;
     TNumGrid& Grid;
-    QList<QAction*> Commands;
-    // The ratings' submenu of "新規問題"; its actions are children of this object.
-    std::unique_ptr<QMenu> NewPuzzleMenu;
-    TPuzzleGenerator Generator;
-    TRating LastRating = TRating::ByCheck;
+    QList<QAction*> FCommands;
+    // The ratings' submenu of "新規問題", a child of the window; its actions are this
+    // object's.
+    QMenu* FNewPuzzleMenu;
+    TPuzzleGenerator FGenerator;
+    TRating FLastRating = TRating::ByCheck;
 };
 
 } // namespace ravelo
