@@ -7,6 +7,7 @@
 #include "files/initparam.h"
 #include "frame/mainform.h"
 #include "frame/numgrid.h"
+#include "puzzlecorpus.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,10 +25,8 @@ namespace {
 using namespace ravelo;
 
 std::string HardPuzzle() {
-    QFile f(QStringLiteral(RAVELO_PUZZLES_DIR "/hard.txt"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
     // The second puzzle: one the run solves, in many digit passes.
-    return f.readAll().split('\n').value(1).trimmed().toStdString();
+    return SharedCorpus().Line("hard.txt", 1);
 }
 
 TPuzzleLine Parse(const std::string& line) {

@@ -6,6 +6,7 @@
 #include "files/initparam.h"
 #include "files/memorysecretstore.h"
 #include "frame/mainform.h"
+#include "puzzlecorpus.h"
 #include "valuespin.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -25,9 +25,7 @@ namespace {
 using namespace ravelo;
 
 std::string Puzzle() {
-    QFile f(QStringLiteral(RAVELO_PUZZLES_DIR "/hard.txt"));
-    if (!f.open(QIODevice::ReadOnly)) return std::string(81, '.');
-    return f.readAll().split('\n').value(0).trimmed().toStdString();
+    return SharedCorpus().Line("hard.txt", 0);
 }
 
 // A catalogue with one site of `books` books; the first book holds quizzes of every key but

@@ -1,11 +1,13 @@
 #pragma once
-// The puzzle files of the shared corpus for the benchmarks, and the median they report.
+// The puzzle files of the shared corpus (tests/support/puzzlecorpus.h) for the benchmarks, and the
+// median they report.
 #include "board/puzzleline.h"
+#include "puzzlecorpus.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,15 +19,21 @@ struct TPuzzleFile {
     std::vector<TPuzzleLine> Puzzles;
 };
 
-// Every file that has puzzles; a missing file is left out (the caller says so).
+// Every file that has puzzles; a missing or empty file is left out (the caller says so).
 inline std::vector<TPuzzleFile> LoadCorpus() {
+    const TCorpus corpus = SharedCorpus();
     std::vector<TPuzzleFile> files;
-    for (const char* name : {"easy", "medium", "hard", "expert", "hardest", "seventeen", "cross"}) {
-        TPuzzleFile file{name, std::string(name) == "cross", {}};
-        std::ifstream in(std::string(RAVELO_PUZZLES_DIR) + "/" + name + ".txt");
-        std::string line, error;
+    for (const TPuzzleKind& kind : kPuzzleKinds) {
+        std::vector<std::string> lines;
+        try {
+            lines = corpus.Lines(std::string(kind.Name) + ".txt");
+        } catch (const std::runtime_error&) {
+            continue;
+        }
+        TPuzzleFile file{kind.Name, kind.Cross, {}};
+        std::string error;
         TPuzzleLine puzzle;
-        while (std::getline(in, line))
+        for (const std::string& line : lines)
             if (TPuzzleLine::Parse(line, puzzle, error) == TPuzzleLine::TKind::Puzzle)
                 file.Puzzles.push_back(puzzle);
         if (!file.Puzzles.empty()) files.push_back(std::move(file));

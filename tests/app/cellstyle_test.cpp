@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace ravelo {
 namespace {
 
@@ -70,13 +72,27 @@ TEST(CellStyleTest, ColourTable) {
     }
 }
 
-TEST(CellStyleTest, BoxesAlternate) {
-    for (int row = 0; row < 9; ++row)
+// The nine boxes as the user sees them: the corners and the centre tinted, the rest white,
+// each colour ending exactly at a box edge.
+TEST(CellStyleTest, CornerAndCentreBoxesAreTinted) {
+    const std::string expected = "###...###\n"
+                                 "###...###\n"
+                                 "###...###\n"
+                                 "...###...\n"
+                                 "...###...\n"
+                                 "...###...\n"
+                                 "###...###\n"
+                                 "###...###\n"
+                                 "###...###\n";
+    std::string seen;
+    for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
-            const bool tinted = (row / 3 + col / 3) % 2 == 0;
-            EXPECT_EQ(BoxColour(row, col), tinted ? CellColours::EvenBox : CellColours::OddBox)
-                << row << "," << col;
+            const QColor c = BoxColour(row, col);
+            seen += c == QColor(238, 238, 255) ? '#' : c == QColor(255, 255, 255) ? '.' : '?';
         }
+        seen += '\n';
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(CellStyleTest, CandidatesBreakAfterFour) {

@@ -5,6 +5,7 @@
 #include "files/initparam.h"
 #include "frame/mainform.h"
 #include "frame/numgrid.h"
+#include "puzzlecorpus.h"
 #include "selectgrid.h"
 
 #include <QAction>
@@ -73,12 +74,6 @@ protected:
         ASSERT_EQ(TPuzzleLine::Parse(line, puzzle, error), TPuzzleLine::TKind::Puzzle) << error;
         puzzle.TypeInto(Board());
         Form->RefreshWindow();
-    }
-    static std::string CorpusLine(const char* file, int index) {
-        QFile f(QStringLiteral(RAVELO_TEST_DATA_DIR "/puzzles/") + file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        return lines.value(index).trimmed().toStdString();
     }
 
     QTemporaryDir Dir;

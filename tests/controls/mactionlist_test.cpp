@@ -1,6 +1,7 @@
 #include "mactionlist.h"
 
 #include <QAction>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace ravelo {
@@ -59,11 +60,31 @@ TEST_F(ActionList, ADeletedActionLeavesTheList) {
     EXPECT_EQ(States(), std::vector<bool>({true, false}));
 }
 
-TEST(EmptyActionList, EnabledOnlyStoresTheValue) {
-    TMActionList list;
-    list.SetEnabled(true);
-    EXPECT_TRUE(list.Enabled());
-    EXPECT_EQ(list.Count(), 0);
+// An action the window made itself: it joins once, its state at joining is its start state,
+// states saved before it joined leave it alone, and the list never deletes it.
+TEST_F(ActionList, AnActionFromElsewhereJoinsOnceAndStaysItsOwners) {
+    const auto before = States();
+    QObject window;
+    auto* outside = new QAction("外部", &window);
+    const QPointer<QAction> watch(outside);
+    list.Add(outside, "Grid");
+    list.Add(outside, "Tree");
+    list.Add(nullptr, "Tree");
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Category(outside), "Grid");
+    EXPECT_EQ(list.ActionsOf("Tree"), QList<QAction*>({add, del}));
+
+    list.SetEnabled(false);
+    list.RestoreStates(before);
+    EXPECT_FALSE(outside->isEnabled());
+    list.RestoreStartStates();
+    EXPECT_TRUE(outside->isEnabled());
+
+    {
+        TMActionList other;
+        other.Add(outside, "Grid");
+    }
+    EXPECT_FALSE(watch.isNull()) << "a list deleted an action it does not own";
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST(MainWindowE2E, TypeAPuzzleSolveItAndComeBackWhereTheWindowWas) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", dir.path() + "/ravelo"));
-    const QString puzzle = CorpusLine("easy.txt", 0);
+    const QString puzzle = QString::fromStdString(CorpusLine("easy.txt", 0));
     ASSERT_EQ(puzzle.size(), 81);
 
     QString stored;
@@ -42,7 +42,7 @@ TEST(MainWindowE2E, TypeAPuzzleSolveItAndComeBackWhereTheWindowWas) {
         ASSERT_TRUE(program.Click("解析"));
         const QString finished = program.WaitFor("run-finished");
         ASSERT_FALSE(finished.isEmpty()) << program.Log();
-        const QString expected = CorpusLine("expected/easy.run.txt", 0);
+        const QString expected = QString::fromStdString(CorpusLine("expected/easy.run.txt", 0));
         EXPECT_TRUE(finished.startsWith("run-finished " + expected)) << finished.toStdString();
 
         const QImage shot(dir.path() + "/hook/window.png");
@@ -88,7 +88,7 @@ TEST(MainWindowE2E, APuzzlePastedFromAnotherProgramIsShownSolved) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", dir.path() + "/ravelo"));
-    const QString puzzle = CorpusLine("hard.txt", 1);
+    const QString puzzle = QString::fromStdString(CorpusLine("hard.txt", 1));
     ASSERT_EQ(puzzle.size(), 81);
 
     TProgram program(dir.path());
@@ -110,7 +110,7 @@ TEST(MainWindowE2E, APuzzlePastedFromAnotherProgramIsShownSolved) {
     ASSERT_FALSE(closed.isEmpty()) << program.Log();
     const QString result = closed.mid(QStringLiteral("closed ").size());
     EXPECT_TRUE(result.contains(QStringLiteral(" 81 solved"))) << result.toStdString();
-    EXPECT_EQ(DigitsOfResult(result), CorpusLine("hard.sol.txt", 1));
+    EXPECT_EQ(DigitsOfResult(result), QString::fromStdString(CorpusLine("hard.sol.txt", 1)));
     ASSERT_TRUE(program.Process.waitForFinished(10000));
 }
 

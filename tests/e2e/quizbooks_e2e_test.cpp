@@ -216,7 +216,7 @@ TEST_F(QuizBooksE2E, ASiteBookAndQuizSurviveARestartAndThePasswordStaysInTheKeyr
 
     auto* grid = Child<TNumGrid>("NumGrid");
     grid->setFocus();
-    const QString keys = KeysInCursorOrder(CorpusLine(QStringLiteral("easy.txt"), 0));
+    const QString keys = KeysInCursorOrder(QString::fromStdString(CorpusLine("easy.txt", 0)));
     ASSERT_FALSE(keys.isEmpty());
     QTest::keyClicks(grid, keys);
     Child<TValueSpin>("QNum")->SetValue(12);

@@ -66,9 +66,9 @@ TEST(RelayE2E, TheAnswerGoesToTheClipboardAndTheCopiedDigitsIntoTheNextQuiz) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(QStringLiteral(RAVELO_BIN_DIR "/ravelo"),
                             dir.path() + QStringLiteral("/ravelo")));
-    const QString first = CorpusLine(QStringLiteral("easy.txt"), 0);
-    const QString next = CorpusLine(QStringLiteral("easy.txt"), 1);
-    const QString solution = CorpusLine(QStringLiteral("easy.sol.txt"), 0);
+    const QString first = QString::fromStdString(CorpusLine("easy.txt", 0));
+    const QString next = QString::fromStdString(CorpusLine("easy.txt", 1));
+    const QString solution = QString::fromStdString(CorpusLine("easy.sol.txt", 0));
     ASSERT_EQ(first.size(), 81);
     ASSERT_EQ(next.size(), 81);
     ASSERT_EQ(solution.size(), 81);

@@ -3,9 +3,9 @@
 // through the XTest extension (xdotool), and the program's test hook reporting its state on
 // standard output. Every wait is bounded, so a step gone wrong fails instead of hanging.
 #include "frame/numgridgeometry.h"
+#include "puzzlecorpus.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -18,13 +18,6 @@
 #include <map>
 
 namespace ravelo {
-
-// Line `index` of a puzzle file of the in-repository corpus, or an empty text.
-inline QString CorpusLine(const QString& file, int index) {
-    QFile f(QStringLiteral(RAVELO_TEST_DATA_DIR "/puzzles/") + file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.readAll().split('\n').value(index).trimmed());
-}
 
 // The keys that type a puzzle: the cursor walks box by box, "0" skips an open cell.
 inline QString KeysInCursorOrder(const QString& puzzle) {

@@ -1,7 +1,7 @@
 #pragma once
-// The puzzle corpora the tests read: the small one kept in tests/data/puzzles always, and the
-// large one of RAVELO_PUZZLES_DIR as well when that folder exists. A corpus file that is
-// missing or holds no line throws, so a test that reads it fails rather than passing on
+// The puzzle corpora the tests and the benchmarks read: the small one kept in tests/data/puzzles
+// always, and the large one of RAVELO_PUZZLES_DIR as well when that folder exists. A corpus file
+// that is missing or holds no line throws, so a test that reads it fails rather than passing on
 // nothing.
 #include <cstddef>
 #include <filesystem>
@@ -32,13 +32,34 @@ struct TCorpus {
         if (lines.empty()) throw std::runtime_error("empty corpus file " + Path(file));
         return lines;
     }
+
+    // Line index (from 0) of a corpus file.
+    std::string Line(const std::string& file, size_t index) const {
+        std::vector<std::string> lines = Lines(file, index + 1);
+        if (lines.size() <= index)
+            throw std::runtime_error("no line " + std::to_string(index + 1) + " in " + Path(file));
+        return lines[index];
+    }
 };
 
+inline TCorpus RepoCorpus() {
+    return {"repo", RAVELO_TEST_DATA_DIR "/puzzles"};
+}
+// Whether or not its folder is there.
+inline TCorpus SharedCorpus() {
+    return {"shared", RAVELO_PUZZLES_DIR};
+}
+
 inline std::vector<TCorpus> Corpora() {
-    std::vector<TCorpus> corpora{{"repo", RAVELO_TEST_DATA_DIR "/puzzles"}};
-    const std::string shared = RAVELO_PUZZLES_DIR;
-    if (!shared.empty() && std::filesystem::exists(shared)) corpora.push_back({"shared", shared});
+    std::vector<TCorpus> corpora{RepoCorpus()};
+    const TCorpus shared = SharedCorpus();
+    if (!shared.Dir.empty() && std::filesystem::exists(shared.Dir)) corpora.push_back(shared);
     return corpora;
+}
+
+// Line index (from 0) of a file of the in-repository corpus, which every build has.
+inline std::string CorpusLine(const std::string& file, size_t index) {
+    return RepoCorpus().Line(file, index);
 }
 
 // The puzzle files, with whether each is solved under the cross rule.

@@ -154,8 +154,7 @@ TEST(AnalysisRun, HeadlessAndWatchedRunsAgree) {
 TEST(AnalysisRun, APassAfterWhichNothingChangesEndsTheRun) {
     // A puzzle the run cannot finish: run again on the board it left, one round of passes
     // finds nothing, the unit analysis changes nothing, and the run ends.
-    const std::string stuck =
-        TCorpus{"repo", RAVELO_TEST_DATA_DIR "/puzzles"}.Lines("expert.txt", 1)[0];
+    const std::string stuck = CorpusLine("expert.txt", 0);
     TNumMatrix b;
     Type(b, stuck);
     TAnalysisRun run;

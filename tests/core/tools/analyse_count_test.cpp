@@ -1,5 +1,6 @@
 // ravelo-analyse --count: one line per puzzle with its number of solutions and, when unique,
 // the solution.
+#include "puzzlecorpus.h"
 #include "toolrun.h"
 
 #include <gtest/gtest.h>
@@ -50,19 +51,20 @@ TEST(AnalyseCount, CrossRuleOnlyWithCross) {
 }
 
 TEST(AnalyseCount, EveryCorpusPuzzleOfAFileIsUnique) {
-    for (const std::string name : {"hard", "cross"}) {
-        const std::string dir = RAVELO_PUZZLES_DIR;
-        std::vector<std::string> args{"--count"};
-        if (name == "cross") args.push_back("--cross");
-        args.push_back(dir + "/" + name + ".txt");
-        const TToolResult r = RunTool(AnalyseTool, args);
-        EXPECT_EQ(0, r.Status) << r.Err;
-        const std::vector<std::string> got = Lines(r.Out);
-        const std::vector<std::string> expected = Lines(ReadFile(dir + "/" + name + ".sol.txt"));
-        ASSERT_FALSE(expected.empty()) << name;
-        ASSERT_EQ(expected.size(), got.size()) << name;
-        for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ("1 " + expected[i], got[i]) << name << " line " << i + 1;
+    for (const TCorpus& corpus : Corpora()) {
+        for (const std::string name : {"hard", "cross"}) {
+            std::vector<std::string> args{"--count"};
+            if (name == "cross") args.push_back("--cross");
+            args.push_back(corpus.Path(name + ".txt"));
+            const TToolResult r = RunTool(AnalyseTool, args);
+            EXPECT_EQ(0, r.Status) << r.Err;
+            const std::vector<std::string> got = Lines(r.Out);
+            const std::vector<std::string> expected = corpus.Lines(name + ".sol.txt");
+            ASSERT_EQ(expected.size(), got.size()) << corpus.Name << " " << name;
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ("1 " + expected[i], got[i])
+                    << corpus.Name << " " << name << " line " << i + 1;
+        }
     }
 }
 

@@ -109,11 +109,10 @@ TEST(LibSecretStore, CatalogueMigratesReadsAndRemovesRealEntries) {
 // runs in a fresh process (the bus connection is made once per process) pointed at a bus that
 // is not there, or at one that accepts the connection and never answers.
 TEST(LibSecretStore, NoServiceOrASilentOneAnswersUnavailableWithinTheBound) {
-    for (const char* test : {"SecretChild.DISABLED_NoBus", "SecretChild.DISABLED_SilentBus",
-                             "SecretChild.DISABLED_CatalogueWithoutService"}) {
-        SCOPED_TRACE(test);
+    for (const char* session : {"no-bus", "silent-bus", "catalogue-without-service"}) {
+        SCOPED_TRACE(session);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(RunChildTest(test), 0);
+        EXPECT_EQ(RunSecretChild({session}), 0);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     }
 }
