@@ -9,20 +9,20 @@
 
 namespace ravelo {
 
-namespace {
-
 // A rectangle with exclusive right and bottom edges, so that the placement arithmetic reads
 // as plain sums.
-struct TBox {
+struct TBevelBox {
     int Left, Top, Right, Bottom;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
     QRect ToRect() const { return {Left, Top, std::max(0, Width()), std::max(0, Height())}; }
 };
 
+namespace {
+
 // n one-pixel rings, top and left in one colour, right and bottom (with the two far corners)
 // in the other; the box ends up n pixels smaller on each side.
-void DrawFrame(QPainter& painter, TBox& box, int n, const QColor& top, const QColor& bottom) {
+void DrawFrame(QPainter& painter, TBevelBox& box, int n, const QColor& top, const QColor& bottom) {
     for (int i = 0; i < n && box.Width() > 0 && box.Height() > 0; ++i) {
         painter.fillRect(box.Left, box.Top, 1, box.Height() - 1, top);
         painter.fillRect(box.Left, box.Top, box.Width() - 1, 1, top);
@@ -161,79 +161,88 @@ QSize TBevelLabel::sizeHint() const {
 
 void TBevelLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPalette& pal = palette();
-    const QColor shadow = pal.color(QPalette::Active, QPalette::Dark);
-    const QColor highlight = pal.color(QPalette::Active, QPalette::Light);
-    const QColor background = BackgroundColor();
-    auto bevel = [&](TBox& box, TBevelCut cut) {
-        if (cut == TBevelCut::bvNone) return;
-        if (cut == TBevelCut::bvLowered)
-            DrawFrame(painter, box, FBevelWidth, shadow, highlight);
-        else
-            DrawFrame(painter, box, FBevelWidth, highlight, shadow);
-    };
-
-    TBox r{0, 0, width(), height()};
-    bevel(r, FBevelOuter);
-    DrawFrame(painter, r, FBorderWidth, background, background);
-    bevel(r, FBevelInner);
-    painter.fillRect(r.ToRect(), background);
-
+    const TBevelBox r = PaintFrame(painter);
     const bool turned =
         FSingleLine && (FTextRotate == TTextRotate::trLeft || FTextRotate == TTextRotate::trRight);
-    TBox t{0, 0, turned ? r.Height() : r.Width(), turned ? r.Width() : r.Height()};
+    TBevelBox t{0, 0, turned ? r.Height() : r.Width(), turned ? r.Width() : r.Height()};
     t.Left += FTextBorder;
     t.Top += FTextBorder;
     t.Right -= FTextBorder;
     t.Bottom -= FTextBorder;
     t.Left += FTextOffset;
 
-    painter.setPen(pal.color(QPalette::Active, QPalette::WindowText));
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
     const QString text = NormalisedBreaks(FCaption);
+    if (FSingleLine)
+        PaintSingleLine(painter, r, t, text);
+    else
+        PaintText(painter, t, text);
+}
 
-    if (FSingleLine) {
-        // A plain face of the same name and height: weight and style do not turn well.
-        const QFont lineFont = PixelFont(font().family(), QFontInfo(font()).pixelSize());
-        const QFontMetrics metrics(lineFont);
-        const QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const int textWidth = metrics.horizontalAdvance(line);
-        const int textHeight = metrics.height();
-        if (FLayout == TTextLayout::tlCenter)
-            t.Top += (t.Height() - textHeight) / 2;
-        else if (FLayout == TTextLayout::tlBottom)
-            t.Top = t.Bottom - textHeight;
-        if (FAlignment == TAlignment::taRightJustify)
-            t.Left = t.Right - textWidth;
-        else if (FAlignment == TAlignment::taCenter)
-            t.Left += (t.Width() - textWidth) / 2;
+TBevelBox TBevelLabel::PaintFrame(QPainter& painter) const {
+    const QPalette& pal = palette();
+    const QColor shadow = pal.color(QPalette::Active, QPalette::Dark);
+    const QColor highlight = pal.color(QPalette::Active, QPalette::Light);
+    const QColor background = BackgroundColor();
+    auto bevel = [&](TBevelBox& box, TBevelCut cut) {
+        if (cut == TBevelCut::bvNone) return;
+        if (cut == TBevelCut::bvLowered)
+            DrawFrame(painter, box, FBevelWidth, shadow, highlight);
+        else
+            DrawFrame(painter, box, FBevelWidth, highlight, shadow);
+    };
+    TBevelBox r{0, 0, width(), height()};
+    bevel(r, FBevelOuter);
+    DrawFrame(painter, r, FBorderWidth, background, background);
+    bevel(r, FBevelInner);
+    painter.fillRect(r.ToRect(), background);
+    return r;
+}
 
-        QPoint origin;
-        int angle = 0;
-        switch (FTextRotate) {
-        case TTextRotate::trNone:
-            origin = {r.Left + t.Left, r.Top + t.Top};
-            break;
-        case TTextRotate::trReverse:
-            origin = {r.Right - t.Left, r.Bottom - t.Top};
-            angle = 180;
-            break;
-        case TTextRotate::trLeft:
-            origin = {r.Left + t.Top, r.Bottom - t.Left};
-            angle = -90;
-            break;
-        case TTextRotate::trRight:
-            origin = {r.Right - t.Top, r.Top + t.Left};
-            angle = 90;
-            break;
-        }
-        painter.setClipRect(r.ToRect());
-        painter.translate(origin);
-        painter.rotate(angle);
-        painter.setFont(lineFont);
-        painter.drawText(0, metrics.ascent(), line);
-        return;
+void TBevelLabel::PaintSingleLine(QPainter& painter, const TBevelBox& r, TBevelBox t,
+                                  const QString& text) const {
+    // A plain face of the same name and height: weight and style do not turn well.
+    const QFont lineFont = PixelFont(font().family(), QFontInfo(font()).pixelSize());
+    const QFontMetrics metrics(lineFont);
+    const QString line = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int textWidth = metrics.horizontalAdvance(line);
+    const int textHeight = metrics.height();
+    if (FLayout == TTextLayout::tlCenter)
+        t.Top += (t.Height() - textHeight) / 2;
+    else if (FLayout == TTextLayout::tlBottom)
+        t.Top = t.Bottom - textHeight;
+    if (FAlignment == TAlignment::taRightJustify)
+        t.Left = t.Right - textWidth;
+    else if (FAlignment == TAlignment::taCenter)
+        t.Left += (t.Width() - textWidth) / 2;
+
+    QPoint origin;
+    int angle = 0;
+    switch (FTextRotate) {
+    case TTextRotate::trNone:
+        origin = {r.Left + t.Left, r.Top + t.Top};
+        break;
+    case TTextRotate::trReverse:
+        origin = {r.Right - t.Left, r.Bottom - t.Top};
+        angle = 180;
+        break;
+    case TTextRotate::trLeft:
+        origin = {r.Left + t.Top, r.Bottom - t.Left};
+        angle = -90;
+        break;
+    case TTextRotate::trRight:
+        origin = {r.Right - t.Top, r.Top + t.Left};
+        angle = 90;
+        break;
     }
+    painter.setClipRect(r.ToRect());
+    painter.translate(origin);
+    painter.rotate(angle);
+    painter.setFont(lineFont);
+    painter.drawText(0, metrics.ascent(), line);
+}
 
+void TBevelLabel::PaintText(QPainter& painter, TBevelBox t, const QString& text) const {
     int flags = Qt::TextExpandTabs | Qt::TextDontClip | Qt::AlignTop | HorizontalFlag(FAlignment);
     if (FWordWrap) flags |= Qt::TextWordWrap;
     const QFontMetrics metrics(font());

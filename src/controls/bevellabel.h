@@ -4,7 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace ravelo {
+
+struct TBevelBox;
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // No turn, 180 degrees, 90 degrees counter-clockwise (reads upwards), 270 (reads downwards).
@@ -74,6 +78,13 @@ protected:
 private:
     QColor BackgroundColor() const;
     int FrameWidth() const;
+    // The bevels, the border and the background; returns what is left inside them.
+    TBevelBox PaintFrame(QPainter& painter) const;
+    // The caption on one line, turned as FTextRotate says, in the text box t inside r.
+    void PaintSingleLine(QPainter& painter, const TBevelBox& r, TBevelBox t,
+                         const QString& text) const;
+    // The caption as lines, wrapped if FWordWrap, in the text box t.
+    void PaintText(QPainter& painter, TBevelBox t, const QString& text) const;
 
     QString FCaption;
     TAlignment FAlignment = TAlignment::taLeftJustify;
