@@ -74,6 +74,21 @@ void TMainForm::BuildFrame() {
     FRightPanel->setObjectName(QStringLiteral("RightPanel"));
     FRightPanel->setGeometry(LeftWidth, 0, ClientWidth - LeftWidth, ClientHeight);
 
+    BuildToolBar();
+    BuildSelectorRow();
+
+    FNumGrid = new TNumGrid(FLeftPanel);
+    FNumGrid->setObjectName(QStringLiteral("NumGrid"));
+    FNumGrid->setFont(GridFont());
+    FNumGrid->move(0, ToolBarHeight + SelectorHeight);
+    connect(FNumGrid, &TNumGrid::CharTyped, this, &TMainForm::NumGridKeyPress);
+    connect(FNumGrid, &TNumGrid::KeyDown, this, &TMainForm::NumGridKeyDown);
+
+    FNumGrid->setFocus();
+    setFocusProxy(FNumGrid);
+}
+
+void TMainForm::BuildToolBar() {
     FToolBar = MakeFlatBar(FLeftPanel, QRect(0, 0, LeftWidth, ToolBarHeight));
     FToolBar->setObjectName(QStringLiteral("ToolBar"));
     auto addButton = [this](const char* name, const QString& caption,
@@ -102,7 +117,9 @@ void TMainForm::BuildFrame() {
     FToolBar->addSeparator();
     FVersionBtn =
         addButton("VersionBtn", QStringLiteral("バージョン"), &TMainForm::VersionBtnClick);
+}
 
+void TMainForm::BuildSelectorRow() {
     FSelectorRow = new QGroupBox(FLeftPanel);
     FSelectorRow->setObjectName(QStringLiteral("SelectorRow"));
     FSelectorRow->setGeometry(0, ToolBarHeight, LeftWidth, SelectorHeight);
@@ -132,16 +149,6 @@ void TMainForm::BuildFrame() {
     FCrossCheck->setToolTip(QStringLiteral("交差ナンプレ"));
     FCrossCheck->setGeometry(266, 14, 60, 18);
     connect(FCrossCheck, &QCheckBox::toggled, this, &TMainForm::CrossCheckClick);
-
-    FNumGrid = new TNumGrid(FLeftPanel);
-    FNumGrid->setObjectName(QStringLiteral("NumGrid"));
-    FNumGrid->setFont(GridFont());
-    FNumGrid->move(0, ToolBarHeight + SelectorHeight);
-    connect(FNumGrid, &TNumGrid::CharTyped, this, &TMainForm::NumGridKeyPress);
-    connect(FNumGrid, &TNumGrid::KeyDown, this, &TMainForm::NumGridKeyDown);
-
-    FNumGrid->setFocus();
-    setFocusProxy(FNumGrid);
 }
 
 void TMainForm::BuildParts() {

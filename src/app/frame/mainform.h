@@ -70,6 +70,9 @@ protected:
 
 private:
     void BuildFrame();
+    void BuildToolBar();
+    // The check-list label, the digit selector and クロス above the grid.
+    void BuildSelectorRow();
     // The parts that share the board, once it exists.
     void BuildParts();
     void FormCreate();
