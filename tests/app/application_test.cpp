@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -77,6 +79,26 @@ TEST(MessageBoxesTest, ModelMessagesAppearInBoxesWithTheApplicationTitle) {
         EXPECT_EQ(text, QStringLiteral("データが読込めません!\n/tmp/x.npm"));
         EXPECT_EQ(icon, k.Icon);
     }
+}
+
+TEST(MessageBoxesTest, QtsOwnButtonsSpeakJapanese) {
+    QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "Qt's Japanese translations (qt6-translations-l10n)";
+    QString yes, no;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    TMessageBoxes boxes;
+    EXPECT_FALSE(boxes.Ask(QStringLiteral("削除しますか？")));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    // With their access keys: "はい(&Y)".
+    EXPECT_TRUE(yes.startsWith(QStringLiteral("はい"))) << yes.toStdString();
+    EXPECT_TRUE(no.startsWith(QStringLiteral("いいえ"))) << no.toStdString();
 }
 
 // A name typed without its suffix is the file that will be written: replacing that file is

@@ -1,6 +1,9 @@
 #include "shell/application.h"
 #include "files/sjis.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <string_view>
 
@@ -12,6 +15,18 @@ QString& Title() {
     return title;
 }
 } // namespace
+
+QTranslator* InstallQtTranslations(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
 QString ApplicationTitle() {
     return Title();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <exception>
 
+class QTranslator;
+
 namespace ravelo {
 
 // The program's application object. It is the one place where an exception that leaves an
@@ -19,6 +21,11 @@ public:
 private:
     TMessageBoxes FReports;
 };
+
+// Qt's own texts (standard buttons, file and print dialogs) in Japanese, as the rest of the
+// window; the translator belongs to the application. Null when the translations are not
+// installed: Qt's texts then stay English.
+QTranslator* InstallQtTranslations(QCoreApplication& application);
 
 // The application title ("Ravelo 9×9"): the caption of plain message boxes and of the general
 // error report. Kept apart from Qt's display name, which X11 would append to every caption.

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     ravelo::TInitParam InitParam;
     {
         ravelo::TApplication app(argc, argv);
+        ravelo::InstallQtTranslations(app);
         ravelo::SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
         ravelo::TMainForm form(InitParam, ravelo::TDataPaths::ForThisProgram());
         const auto hook = ravelo::TTestHook::InstallIfRequested(form, started);
