@@ -129,6 +129,9 @@ const TCase kCases[] = {
      TSolutionCount::None},
     {"cross_clash_on_diagonal", Cells({{0, '5'}, {80, '5'}}), true, TSolutionCount::None},
     {"cross_clash_on_antidiagonal", Cells({{8, '3'}, {40, '3'}}), true, TSolutionCount::None},
+    // Row and column rules alone force a second 5 into the falling diagonal's last cell.
+    {"cross_diagonal_repeat_forced", Cells({{0, '5'}, {15, '5'}, {34, '5'}, {57, '5'}, {64, '5'}}),
+     true, TSolutionCount::None},
     // A valid plain grid whose main diagonal repeats digits.
     {"solved_grid_under_cross", kSolution, true, TSolutionCount::None},
     {"cross_empty", Cells({}), true, TSolutionCount::Several},
