@@ -654,6 +654,24 @@ TEST_F(QuizBookPanelTest, ABookThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
 }
 
+TEST_F(QuizBookPanelTest, DeletingTheBookChosenAfterAFailedSwitchKeepsTheOpenOne) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    AddBook("Daily");
+    Register(1, 0);
+    ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Daily.npm")));
+    ChooseBook(0); // Daily cannot be written and stays open
+    ASSERT_EQ(Selected(BookList()), 0);
+    Action("BookDelAction")->trigger();
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily")}));
+    EXPECT_EQ(Board().Path, BookFile("Puzzles-Daily.npm").toStdString());
+    EXPECT_EQ(Board().Count(), 1) << "the unsaved quiz is still there";
+
+    ASSERT_TRUE(QDir().rmdir(BookFile("Puzzles-Daily.npm")));
+    EXPECT_TRUE(Form->close());
+    EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+}
+
 TEST_F(QuizBookPanelTest, TheAnalysisRunSwitchesTheQuizCommandsOff) {
     AddSite({"Puzzles"});
     AddBook("Weekly");

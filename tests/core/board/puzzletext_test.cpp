@@ -44,6 +44,10 @@ TEST(PuzzleText, RefusesWhatIsNoPuzzleAndSaysWhy) {
     std::string diagonal(81, '.');
     diagonal[0] = '5';
     diagonal[80] = '5';
+    // A corner of the rising diagonal is its first or last cell.
+    std::string rising(81, '.');
+    rising[8] = '3';
+    rising[72] = '3';
     const struct {
         std::string Text;
         bool Cross;
@@ -57,6 +61,7 @@ TEST(PuzzleText, RefusesWhatIsNoPuzzleAndSaysWhy) {
         {colClash, false, "column 1 holds two 7s"},
         {boxClash, false, "box 1 holds two 1s"},
         {diagonal, true, "the falling diagonal holds two 5s"},
+        {rising, true, "the rising diagonal holds two 3s"},
     };
     for (const auto& c : cases) {
         std::array<uint8_t, 81> digits{};

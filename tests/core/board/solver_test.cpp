@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
+#include <sys/time.h>
 #include <utility>
 #include <vector>
 
@@ -103,6 +105,10 @@ const TCase kCases[] = {
     {"clash_in_row", Cells({{0, '5'}, {8, '5'}}), false, TSolutionCount::None},
     {"clash_in_column", Cells({{4, '7'}, {76, '7'}}), false, TSolutionCount::None},
     {"clash_in_box", Cells({{0, '2'}, {20, '2'}}), false, TSolutionCount::None},
+    // The other two 1s give each unit of the first a 1: unless the clash is seen when the givens
+    // go in, only a search of hours shows that the first cell has no digit left.
+    {"clash_covered_in_every_unit", Cells({{55, '1'}, {59, '1'}, {64, '1'}}), false,
+     TSolutionCount::None},
     {"same_digit_on_diagonal", Cells({{0, '5'}, {80, '5'}}), false, TSolutionCount::Several},
     {"empty", Cells({}), false, TSolutionCount::Several},
     {"cross_unique",
@@ -120,12 +126,23 @@ const TCase kCases[] = {
      TSolutionCount::None},
     {"cross_clash_on_diagonal", Cells({{0, '5'}, {80, '5'}}), true, TSolutionCount::None},
     {"cross_clash_on_antidiagonal", Cells({{8, '3'}, {40, '3'}}), true, TSolutionCount::None},
+    // Row and column rules alone force a second 5 into the falling diagonal's last cell.
+    {"cross_diagonal_repeat_forced", Cells({{0, '5'}, {15, '5'}, {34, '5'}, {57, '5'}, {64, '5'}}),
+     true, TSolutionCount::None},
     // A valid plain grid whose main diagonal repeats digits.
     {"solved_grid_under_cross", kSolution, true, TSolutionCount::None},
     {"cross_empty", Cells({}), true, TSolutionCount::Several},
 };
 
 class SolverCases : public ::testing::TestWithParam<TCase> {};
+
+// For a child process: past its processor-time budget, SIGPROF ends it before it exits 0.
+[[noreturn]] void SolveAllCasesWithin(long seconds) {
+    const itimerval budget{{0, 0}, {seconds, 0}};
+    ::setitimer(ITIMER_PROF, &budget, nullptr);
+    for (const TCase& c : kCases) SolveDigits(Digits(c.Puzzle), c.Cross);
+    std::_Exit(0);
+}
 
 } // namespace
 
@@ -147,6 +164,13 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, SolverCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<TCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// Every case needs little search; a lost shortcut turns some into a search of hours. A child gets
+// two seconds of processor time for them all, so such a fault fails here at once and not at the
+// test run's timeout.
+TEST(Solver, AnswersEveryCaseWithLittleSearch) {
+    EXPECT_EXIT(SolveAllCasesWithin(2), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(Solver, CountsUpToTheCapAndNoFurther) {
     const std::string rectangle =

@@ -57,8 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Press("08") + " focus " + Press("2E") + " focus"},
         TKeyCase{"SpaceIsAKeyWithoutFocusRead", " ", Press("20")},
         TKeyCase{"CapitalRIsTheRightArrow", Esc + "R", Press("27x") + " focus"},
-        TKeyCase{"ArrowsAndPagesAreExtended", Esc + "L" + Esc + "^" + Esc + "E",
-                 Press("25x") + " focus " + Press("21x") + " focus " + Press("23x") + " focus"},
+        TKeyCase{"ArrowsAndPagesAreExtended",
+                 Esc + "L" + Esc + "U" + Esc + "D" + Esc + "^" + Esc + "v" + Esc + "H" + Esc + "E",
+                 Press("25x") + " focus " + Press("26x") + " focus " + Press("28x") + " focus " +
+                     Press("21x") + " focus " + Press("22x") + " focus " + Press("24x") +
+                     " focus " + Press("23x") + " focus"},
         TKeyCase{"DeleteCodeIsNotExtended", Esc + "?", Press("2E") + " focus"},
         TKeyCase{"OtherLettersHoldCtrl", Esc + "c" + Esc + "r",
                  "+11x 10 +43 10 10 -43 10 -11x 10 500 +11x 10 +52 10 10 -52 10 -11x 10 500"},

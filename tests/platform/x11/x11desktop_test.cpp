@@ -1,5 +1,6 @@
 #include "x11desktop.h"
 
+#include "keymap.h"
 #include "keys/sendkeys.h"
 #include "recordingsink.h"
 #include "typingcheck.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace ravelo;
 
@@ -14,6 +16,14 @@ namespace {
 
 TWindowId Id(const QWidget& w) {
     return static_cast<TWindowId>(w.winId());
+}
+
+std::vector<int> ChangedKeycodes(const std::map<int, std::vector<unsigned long>>& before,
+                                 const std::map<int, std::vector<unsigned long>>& after) {
+    std::vector<int> changed;
+    for (const auto& [code, syms] : after)
+        if (!before.contains(code) || before.at(code) != syms) changed.push_back(code);
+    return changed;
 }
 
 } // namespace
@@ -76,4 +86,18 @@ TEST(X11Desktop, NoWindowBelowOursIsReported) {
     EXPECT_FALSE(sender.FindTarget(Id(own), {Id(own)}));
     ASSERT_EQ(1u, sink.Messages.size());
     EXPECT_EQ("Window Not Found!", sink.Messages[0].second);
+}
+
+// Borrowed keycodes change the keymap of every program on the display, so typing gives them back.
+TEST(X11Desktop, TypingCharactersTheKeymapLacksLeavesItAsItWas) {
+    const auto before = KeyboardMapping();
+    ASSERT_FALSE(before.empty());
+    std::string whyNot;
+    std::unique_ptr<TDesktop> desktop = OpenX11Desktop(whyNot);
+    ASSERT_TRUE(desktop) << whyNot;
+    for (const char32_t c : std::u32string_view(U"÷日本ｱ")) desktop->TypeCharacter(c);
+    ASSERT_NE(ChangedKeycodes(before, KeyboardMapping()), std::vector<int>())
+        << "the characters were typed through borrowed keycodes";
+    desktop->EndTyping();
+    EXPECT_EQ(ChangedKeycodes(before, KeyboardMapping()), std::vector<int>());
 }
