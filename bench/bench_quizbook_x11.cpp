@@ -59,8 +59,8 @@ struct TScratch {
         board.Path = folder + "Bench-Book0.npm";
         for (int key = 0; key < quizzes; ++key) {
             if (key == skip) continue;
-            board.QuizNumber = key >> 4;
-            board.SubNumber = key & 15;
+            board.QuizNumber = QuizNumberOf(key);
+            board.SubNumber = SubNumberOf(key);
             board.StoreQuiz();
         }
         board.WriteBook();
@@ -106,8 +106,8 @@ void BM_RegisterIntoBookOf16000_x11(benchmark::State& state) {
     ChooseRow(books, 0);
     // The one free key: registering it adds a quiz in the middle of the book. The command
     // takes the key from the two boxes, not from the board.
-    form.findChild<TValueSpin*>(QStringLiteral("QNum"))->SetValue(8000 >> 4);
-    form.findChild<TValueSpin*>(QStringLiteral("SubNum"))->SetValue(8000 & 15);
+    form.findChild<TValueSpin*>(QStringLiteral("QNum"))->SetValue(QuizNumberOf(8000));
+    form.findChild<TValueSpin*>(QStringLiteral("SubNum"))->SetValue(SubNumberOf(8000));
     for (auto _ : state) {
         add->trigger();
         quizzes->repaint();

@@ -155,11 +155,10 @@ TDataInfo ReadQuizLine(std::string_view line) {
 }
 
 std::string QuizKeyText(int32_t key) {
-    const auto k = static_cast<uint32_t>(key);
-    std::string text = std::to_string(k >> 4);
-    if ((k & 15) != 0) {
+    std::string text = std::to_string(QuizNumberOf(key));
+    if (SubNumberOf(key) != 0) {
         text += '-';
-        text += std::to_string(k & 15);
+        text += std::to_string(SubNumberOf(key));
     }
     return text;
 }

@@ -306,7 +306,11 @@ TEST(QuizCells, CellTextRoundTripAndDamage) {
     }
 }
 
-TEST(QuizCells, KeyTexts) {
+TEST(QuizCells, KeysAndTheirTexts) {
+    EXPECT_EQ(195, QuizKeyOf(12, 3));
+    EXPECT_EQ(12, QuizNumberOf(195));
+    EXPECT_EQ(3, SubNumberOf(195));
+    EXPECT_EQ(-16, QuizKeyOf(-1, 0)) << "no quiz chosen: a key that no book holds";
     EXPECT_EQ("1", QuizKeyText(16));
     EXPECT_EQ("1-1", QuizKeyText(17));
     EXPECT_EQ("999-15", QuizKeyText(MaxQuizKey));
