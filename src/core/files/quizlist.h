@@ -31,7 +31,8 @@ constexpr int32_t MaxQuizKey = QuizKeyOf(MaxQuizNumber, MaxSubNumber);
 std::string QuizKeyText(int32_t key);
 
 // One record line of a quiz book: key, cross flag, cell text and names text, the two texts
-// unescaped; whatever follows is ignored. A key that is no number throws TNotIntegerError.
+// unescaped; whatever follows is ignored. A key that is no number throws TNotIntegerError, one
+// beyond 32 bits TNumberRangeError.
 TDataInfo ReadQuizLine(std::string_view line);
 
 // The cell text of a quiz: each of the 81 cell words followed by ",", open cells as 0.

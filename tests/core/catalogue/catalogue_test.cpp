@@ -204,6 +204,16 @@ TEST_F(TCatalogueTest, AFailedReadReportsAndKeepsWhatWasReadUnchangedAndUnsorted
     EXPECT_FALSE(Catalogue.Dirty);
 }
 
+TEST_F(TCatalogueTest, ABookLineWithASiteIdPast32BitsIsDamageNotAnotherSitesBook) {
+    Load("N00000100,0,A,,,,\r\n"
+         "D:4294967552,0,x,x.npm\r\n" // 2^32 + 256
+         "D:256,0,y,y.npm\r\n");
+    EXPECT_THAT(Books(), IsEmpty());
+    ASSERT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_THAT(Sink.Messages[0].second,
+                ::testing::HasSubstr(Sjis("'4294967552' は範囲外の整数です")));
+}
+
 TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAlone) {
     Load("N00000100,0,Old,,,,\r\n");
     const std::string before = ReadFile(CataloguePath());
