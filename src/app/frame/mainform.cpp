@@ -227,7 +227,7 @@ void TMainForm::RefreshWindow() {
             FNumGrid->SetCell(col, row, QString::fromStdString(FBoard->CandidateText(row, col)));
     FDigitSelector->SetSelectedMask(FBoard->CompleteDigits());
     FDigitSelector->update();
-    FSolved = FDigitSelector->SelectedMask() == 511 && FBoard->BoardConsistent();
+    FSolved = FBoard->IsSolved();
     FRelay->RefreshRelayState(FSolved);
     FUndoBtn->setEnabled(FBoard->CanUndo());
     FRelay->RefreshRelayCommands();
