@@ -198,7 +198,7 @@ void TMainForm::NumGridKeyPress(QChar key) {
         FRelay->NameCellByLetter(key, row, col);
         return;
     }
-    if (k == 8 || k == u'.' || k == 127) {
+    if (k == BackspaceChar || k == u'.' || k == DeleteChar) {
         FBoard->EnterDigit(row, col, "");
         RefreshWindow();
     }
