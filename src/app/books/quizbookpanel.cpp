@@ -153,13 +153,10 @@ TQuizBookPanel::TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& ca
     : Host(host), Board(board), Catalogue(catalogue), Wiring(wiring) {
     BuildPanel(wiring.Parent);
     BuildSpins(wiring.SelectorRow);
-    Catalogue.OnBookListed = [this](TDataInfo* book) { ListBook(book); };
     FillSiteList();
 }
 
-TQuizBookPanel::~TQuizBookPanel() {
-    Catalogue.OnBookListed = nullptr;
-}
+TQuizBookPanel::~TQuizBookPanel() = default;
 
 void TQuizBookPanel::BuildPanel(QWidget* parent) {
     FPanel = new QWidget(parent);
@@ -374,14 +371,14 @@ void TQuizBookPanel::SiteListChange() {
     FBookProp->setEnabled(false);
     FBookDelAction->setEnabled(false);
     FQuizAddAction->setEnabled(false);
+    Catalogue.SelectSite(site);
     if (!site) {
-        Catalogue.CurrentSite = nullptr;
         FWebBtn->setEnabled(false);
         FLoginBtn->setEnabled(false);
         return;
     }
     FFilling = true;
-    Catalogue.SelectSite(site);
+    for (TDataInfo* book : Catalogue.BooksOf(site)) ListBook(book);
     FFilling = false;
     SelectRow(FBookList, -1);
     const bool web = site->SiteUrl.compare(0, 4, "http") == 0;
@@ -643,13 +640,7 @@ void TQuizBookPanel::SiteAddActionExecute() {
     PlaceSiteDialog(dialog);
     dialog.FillSiteLines(Catalogue.Sites());
     if (!RunSiteDialog(dialog, -1)) return;
-    const TNodeInfo& values = dialog.Values();
-    TNodeInfo* site = Catalogue.Sites().NewSite(0, values.SiteName);
-    site->SiteUrl = values.SiteUrl;
-    site->LoginName = values.LoginName;
-    site->Password = values.Password;
-    site->MailAddress = values.MailAddress;
-    Catalogue.Dirty = true;
+    TNodeInfo* site = Catalogue.AddSite(dialog.Values());
     FSiteList->addItem(SjisToQString(site->SiteName), Attach(site));
     FSiteList->setCurrentIndex(FSiteList->count() - 1);
     SiteListChange();
@@ -663,13 +654,7 @@ void TQuizBookPanel::SitePropExecute() {
     PlaceSiteDialog(dialog);
     dialog.FillSiteLines(Catalogue.Sites());
     if (!RunSiteDialog(dialog, index)) return;
-    const TNodeInfo& values = dialog.Values();
-    site->SiteName = values.SiteName;
-    site->SiteUrl = values.SiteUrl;
-    site->LoginName = values.LoginName;
-    site->Password = values.Password;
-    site->MailAddress = values.MailAddress;
-    Catalogue.Dirty = true;
+    Catalogue.UpdateSite(*site, dialog.Values());
     FSiteList->setItemText(index, SjisToQString(site->SiteName));
     FSiteList->setCurrentIndex(index);
     SiteListChange();

@@ -355,7 +355,32 @@ void TDataList::SaveCatalogue() {
     KeepPasswords();
 }
 
+// ---- sites ----
+
+TNodeInfo* TDataList::AddSite(const TNodeInfo& values) {
+    TNodeInfo* site = FSites.NewSite(values.ParentId, values.SiteName);
+    UpdateSite(*site, values);
+    return site;
+}
+
+void TDataList::UpdateSite(TNodeInfo& site, const TNodeInfo& values) {
+    site.SiteName = values.SiteName;
+    site.SiteUrl = values.SiteUrl;
+    site.LoginName = values.LoginName;
+    site.Password = values.Password;
+    site.MailAddress = values.MailAddress;
+    Dirty = true;
+}
+
 // ---- books ----
+
+std::vector<TDataInfo*> TDataList::BooksOf(const TNodeInfo* site) const {
+    std::vector<TDataInfo*> books;
+    if (!site) return books;
+    for (const auto& book : FBooks)
+        if (book->Key == site->SiteId) books.push_back(book.get());
+    return books;
+}
 
 std::size_t TDataList::StoreBook(const TDataInfo& book) {
     Dirty = true;
@@ -420,13 +445,6 @@ void TDataList::DeleteCurrentSite() {
     if (!CurrentSite) return;
     FSites.DeleteSiteTree(CurrentSite);
     CurrentSite = nullptr;
-}
-
-void TDataList::SelectSite(TNodeInfo* site) {
-    CurrentSite = site;
-    if (!site || !OnBookListed) return;
-    for (const auto& book : FBooks)
-        if (book->Key == site->SiteId) OnBookListed(book.get());
 }
 
 void TDataList::SortBooks() {

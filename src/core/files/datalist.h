@@ -45,7 +45,6 @@ public:
     std::string BookFolder; // ends in a path separator
     TNodeInfo* CurrentSite = nullptr;
     bool Dirty = false;
-    std::function<void(TDataInfo* book)> OnBookListed;
 
     TNodeList& Sites() { return FSites; }
     const TNodeList& Sites() const { return FSites; }
@@ -58,11 +57,19 @@ public:
     // Writes the file (through a temporary) if Dirty, and brings the secret store up to date.
     void SaveCatalogue();
 
+    // A site with a new id, the values' parent and their five texts; Dirty.
+    TNodeInfo* AddSite(const TNodeInfo& values);
+    // Gives the site the values' five texts (name, address, login name, password, mail
+    // address); its ids stay. Dirty.
+    void UpdateSite(TNodeInfo& site, const TNodeInfo& values);
+
     // Replaces the book of the same site whose file name is the same regardless of letter
     // case, or appends; Dirty.
     std::size_t StoreBook(const TDataInfo& book);
     // An empty book of CurrentSite with the placeholder file name "Items<count>".
     std::size_t NewBook();
+    // The site's books in catalogue order; none for no site.
+    std::vector<TDataInfo*> BooksOf(const TNodeInfo* site) const;
     // BookFolder followed by the book's file name. Throws TBookNameError for a name that is
     // not a plain file name: such a book is never opened.
     std::string BookPath(std::size_t index) const;
@@ -72,8 +79,7 @@ public:
     // Deletes every book of the site with its quiz book file; a negative id matches nothing.
     void DeleteSiteBooks(int32_t siteId);
     void DeleteCurrentSite();
-    // CurrentSite := site, then OnBookListed for each of its books in catalogue order.
-    void SelectSite(TNodeInfo* site);
+    void SelectSite(TNodeInfo* site) { CurrentSite = site; }
     // By Key, then by Text (letters compared without case first, lower case before upper).
     void SortBooks();
     void Clear();

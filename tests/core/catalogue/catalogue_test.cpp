@@ -101,7 +101,7 @@ TEST_F(TCatalogueTest, StoreBookReplacesOnlyTheSameFileOfTheSameSite) {
     EXPECT_EQ(Books().back(), "256::Items3");
 }
 
-TEST_F(TCatalogueTest, SelectSiteListsItsBooksSortedAsReadThenAddedInOrder) {
+TEST_F(TCatalogueTest, ASitesBooksComeSortedAsReadThenAddedInOrder) {
     Load("N00000100,0,A,,,,\r\n"
          "N00000101,0,B,,,,\r\n"
          "D:256,0,cherry,c.npm\r\n"
@@ -112,11 +112,10 @@ TEST_F(TCatalogueTest, SelectSiteListsItsBooksSortedAsReadThenAddedInOrder) {
     Catalogue.StoreBook({256, 0, "Zebra", "z.npm"});
     Catalogue.StoreBook({256, 0, "aardvark", "aa.npm"});
     std::vector<std::string> listed;
-    Catalogue.OnBookListed = [&](TDataInfo* book) { listed.push_back(book->Text); };
-    TNodeInfo* site = Catalogue.Sites().FindSite(256);
-    Catalogue.SelectSite(site);
-    EXPECT_EQ(Catalogue.CurrentSite, site);
+    for (const TDataInfo* book : Catalogue.BooksOf(Catalogue.Sites().FindSite(256)))
+        listed.push_back(book->Text);
     EXPECT_THAT(listed, ElementsAre("apple", "Apple", "Banana", "cherry", "Zebra", "aardvark"));
+    EXPECT_THAT(Catalogue.BooksOf(nullptr), IsEmpty());
 }
 
 TEST_F(TCatalogueTest, DeletingASiteTakesItsChildSitesAndAllTheirBookFiles) {
