@@ -42,13 +42,8 @@ struct TScratch {
         TDataList catalogue;
         catalogue.CataloguePath = Paths.CatalogueFile.toStdString();
         catalogue.BookFolder = folder;
-        catalogue.CurrentSite = catalogue.Sites().NewSite(0, "Bench");
-        for (int i = 0; i < books; ++i) {
-            TDataInfo* book = catalogue.Items(catalogue.NewBook());
-            book->Text = "Book" + std::to_string(i);
-            book->Data = "Bench-" + book->Text + ".npm";
-        }
-        catalogue.Dirty = true;
+        catalogue.SelectSite(catalogue.Sites().NewSite(0, "Bench"));
+        for (int i = 0; i < books; ++i) catalogue.AddBook("Book" + std::to_string(i));
         catalogue.SaveCatalogue();
 
         TNumMatrix board;

@@ -453,6 +453,26 @@ TEST_F(QuizBookPanelTest, RenamingABookWithoutAFileRenamesItsFutureFile) {
     EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily"), QStringLiteral("Spare")}));
 }
 
+// Two books on one file would write over each other's quizzes.
+TEST_F(QuizBookPanelTest, RenamingOntoAnotherBooksNameOrFileIsRefusedAndSaysWhy) {
+    AddSite({"P"});
+    AddBook("Q-Daily");
+    AddSite({"P-Q"});
+    AddBook("Weekly");
+    AddBook("Sunday");
+    NextBookName = "WEEKLY";
+    Action("BookProp")->trigger();
+    NextBookName = "Daily"; // P-Q-Daily.npm, the file of P's book
+    Action("BookProp")->trigger();
+    ASSERT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Warning);
+    EXPECT_EQ(Messages.Messages[0].second, QStringLiteral("WEEKLY は既に登録済みです！"));
+    EXPECT_EQ(Messages.Messages[1].first, TMessageKind::Warning);
+    EXPECT_EQ(Messages.Messages[1].second, QStringLiteral("P-Q-Daily.npm は既に登録済みです！"));
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly"), QStringLiteral("Sunday")}));
+    EXPECT_EQ(Board().Path, BookFile("P-Q-Sunday.npm").toStdString());
+}
+
 TEST_F(QuizBookPanelTest, DeletingTheOpenBookRemovesItsFileForGood) {
     AddSite({"Puzzles"});
     AddBook("Weekly");

@@ -26,11 +26,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace ravelo {
 
@@ -99,8 +94,32 @@ template <class T> QVariant Attach(T* record) {
     return QVariant::fromValue(reinterpret_cast<quintptr>(record));
 }
 
-std::string ToUtf8Path(const std::string& sjis) {
-    return SjisToUtf8(sjis);
+// Says why the catalogue refused a book's name or file, in the panel's words; book is the
+// one being renamed.
+void TellRefusal(QWidget* parent, const TBookChange& change, const std::string& name,
+                 const TDataInfo* book) {
+    switch (change.Outcome) {
+    case TBookOutcome::Done:
+    case TBookOutcome::NoSite:
+        return;
+    case TBookOutcome::EmptyName:
+        ShowDialogMessage(parent, TMessageKind::Error,
+                          QStringLiteral("問題集名が入力されていません！"));
+        return;
+    case TBookOutcome::NameTaken:
+        ShowDialogMessage(parent, TMessageKind::Warning,
+                          SjisToQString(name) + QStringLiteral(" は既に登録済みです！"));
+        return;
+    case TBookOutcome::FileTaken:
+        ShowDialogMessage(parent, TMessageKind::Warning,
+                          SjisToQString(change.FileName) + QStringLiteral(" は既に登録済みです！"));
+        return;
+    case TBookOutcome::RenameFailed:
+        ShowDialogMessage(parent, TMessageKind::Error,
+                          QStringLiteral("問題集「") + SjisToQString(book ? book->Text : name) +
+                              QStringLiteral("」のファイル名を変更できませんでした！"));
+        return;
+    }
 }
 
 } // namespace
@@ -120,24 +139,6 @@ bool WriteOpenBook(TQuizList& book) {
     // A message during the write means the file on disk is not this list.
     if (sink.Noted) book.Changed = true;
     return !sink.Noted;
-}
-
-bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    int err = errno;
-    // File systems without the flag: a hard link cannot replace a file either.
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            if (::unlink(from.c_str()) == 0) return true;
-            err = errno;
-            ::unlink(to.c_str());
-        } else {
-            err = errno;
-        }
-    }
-    error = std::strerror(err);
-    return false;
 }
 
 bool IsBrowsableUrl(const QString& address) {
@@ -493,42 +494,17 @@ void TQuizBookPanel::AddBookClick() {
     dialog.SetSiteName(site->SiteName);
     dialog.PlaceBeside(BookListOnScreen());
     if (!RunBookDialog(dialog)) return;
-    const std::string& name = dialog.BookName();
-    const QString shown = SjisToQString(name);
-    if (name.empty()) {
-        ShowDialogMessage(Host.DialogParent(), TMessageKind::Error,
-                          QStringLiteral("問題集名が入力されていません！"));
+    const TBookChange added = Catalogue.AddBook(dialog.BookName());
+    if (!added.Book) {
+        TellRefusal(Host.DialogParent(), added, dialog.BookName(), nullptr);
         return;
     }
-    for (int i = 0; i < FBookList->count(); ++i) {
-        if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
-            ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                              shown + QStringLiteral(" は既に登録済みです！"));
-            return;
-        }
-    }
-    const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
-    // Two books on one file would write over each other and go together when one is deleted.
-    for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
-        if (Catalogue.Items(i)->Data == fileName) {
-            ShowDialogMessage(Host.DialogParent(), TMessageKind::Warning,
-                              SjisToQString(fileName) + QStringLiteral(" は既に登録済みです！"));
-            return;
-        }
-    }
-    TDataInfo* book = Catalogue.Items(Catalogue.NewBook());
-    book->Text = name;
-    book->Data = fileName;
-    Catalogue.Dirty = true;
     SiteListChange();
-    for (int i = 0; i < FBookList->count(); ++i) {
-        if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
-            FFilling = true;
-            SelectRow(FBookList, i);
-            FFilling = false;
-            BookListClick();
-            break;
-        }
+    if (const int row = BookIndexOf(added.Book); row >= 0) {
+        FFilling = true;
+        SelectRow(FBookList, row);
+        FFilling = false;
+        BookListClick();
     }
     RefillQuizList();
 }
@@ -544,31 +520,14 @@ void TQuizBookPanel::BookPropsClick() {
     dialog.SetInfo(QStringLiteral("ファイル名： ") + SjisToQString(book->Data));
     dialog.PlaceBeside(BookListOnScreen());
     if (!RunBookDialog(dialog)) return;
-    const std::string& name = dialog.BookName();
-    const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
-    const std::string oldPath = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
-    const std::string newPath = Catalogue.BookFolder + ToUtf8Path(fileName);
-    if (fileName != book->Data) {
-        std::string error;
-        bool renamed = RenameNoReplace(oldPath, newPath, error);
-        // A book that has never been written has no file to move: its record alone is
-        // renamed, unless the new name is another file's.
-        if (!renamed && ::access(oldPath.c_str(), F_OK) != 0 && errno == ENOENT &&
-            ::access(newPath.c_str(), F_OK) != 0 && errno == ENOENT)
-            renamed = true;
-        if (!renamed) {
-            ShowDialogMessage(Host.DialogParent(), TMessageKind::Error,
-                              QStringLiteral("問題集「") + SjisToQString(book->Text) +
-                                  QStringLiteral("」のファイル名を変更できませんでした！"));
-            return;
-        }
+    const TBookChange renamed = Catalogue.RenameBook(*book, dialog.BookName());
+    if (!renamed.Book) {
+        TellRefusal(Host.DialogParent(), renamed, dialog.BookName(), book);
+        return;
     }
-    book->Text = name;
-    book->Data = fileName;
-    Catalogue.Dirty = true;
-    FBookList->item(SelectedRow(FBookList))->setText(SjisToQString(name));
-    if (Board.Path == oldPath) {
-        Board.Path = newPath;
+    FBookList->item(SelectedRow(FBookList))->setText(SjisToQString(book->Text));
+    if (Board.Path == renamed.OldPath) {
+        Board.Path = renamed.NewPath;
         Board.Changed = true;
     }
 }

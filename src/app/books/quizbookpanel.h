@@ -41,10 +41,6 @@ TPanelDialogHooks SetPanelDialogHooks(TPanelDialogHooks hooks);
 // changed again, so that its quizzes are neither dropped nor forgotten.
 bool WriteOpenBook(TQuizList& book);
 
-// Moves `from` to `to` inside one folder without ever replacing a file at `to`. Paths are
-// UTF-8. False with the system's reason when it did not happen.
-bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
-
 // True for an address the browser may be asked to open: http or https with a host.
 bool IsBrowsableUrl(const QString& address);
 

@@ -46,5 +46,79 @@ TEST_F(TCatalogueBooksTest, AddingAndUpdatingASiteTakesItsFiveValuesAndKeepsItsI
     EXPECT_THAT(Store.Ops("store"), ElementsAre("258")) << "the password goes to the store";
 }
 
+TEST_F(TCatalogueBooksTest, AddingABookChecksItsNameInTheSiteAndItsFileInTheCatalogue) {
+    const struct {
+        std::string Name;
+        TBookOutcome Outcome;
+        std::string FileName;
+    } refused[] = {
+        {"", TBookOutcome::EmptyName, ""},
+        {"WEEKLY", TBookOutcome::NameTaken, ""},
+        {Sjis("ＡＢＣ"), TBookOutcome::NameTaken, ""}, // full-width letters have case too
+        {"Q-Daily", TBookOutcome::FileTaken, "P-Q-Daily.npm"},
+    };
+    Catalogue.Dirty = false;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Name);
+        const TBookChange change = Catalogue.AddBook(c.Name);
+        EXPECT_EQ(change.Outcome, c.Outcome);
+        EXPECT_EQ(change.Book, nullptr);
+        EXPECT_EQ(change.FileName, c.FileName);
+    }
+    EXPECT_EQ(Catalogue.Count(), 3u);
+    EXPECT_FALSE(Catalogue.Dirty);
+
+    const TBookChange added = Catalogue.AddBook("Daily"); // another site's name is free
+    ASSERT_EQ(added.Outcome, TBookOutcome::Done);
+    EXPECT_EQ(added.Book, Catalogue.Items(3));
+    EXPECT_EQ(Books().back(), "256:Daily:P-Daily.npm");
+    EXPECT_TRUE(Catalogue.Dirty);
+    EXPECT_FALSE(std::filesystem::exists(Path("P-Daily.npm"))) << "written with its first quiz";
+
+    Catalogue.SelectSite(nullptr);
+    EXPECT_EQ(Catalogue.AddBook("Other").Outcome, TBookOutcome::NoSite);
+}
+
+TEST_F(TCatalogueBooksTest, RenamingMovesTheFileAndTellsBothPaths) {
+    WriteFile(Path("P-Weekly.npm"), "quizzes");
+    Catalogue.Dirty = false;
+    const TBookChange change = Catalogue.RenameBook(Book("Weekly"), "weekly");
+    ASSERT_EQ(change.Outcome, TBookOutcome::Done) << "its own name in another case";
+    EXPECT_EQ(change.OldPath, Path("P-Weekly.npm"));
+    EXPECT_EQ(change.NewPath, Path("P-weekly.npm"));
+    EXPECT_EQ(ReadFile(Path("P-weekly.npm")), "quizzes");
+    EXPECT_FALSE(std::filesystem::exists(Path("P-Weekly.npm")));
+    EXPECT_EQ(change.Book->Data, "P-weekly.npm");
+    EXPECT_TRUE(Catalogue.Dirty);
+
+    // Never written: the record alone takes the name, unless a file has it already.
+    EXPECT_EQ(Catalogue.RenameBook(Book(Sjis("ａｂｃ")), "xyz").Outcome, TBookOutcome::Done);
+    EXPECT_FALSE(std::filesystem::exists(Path("P-xyz.npm")));
+    WriteFile(Path("P-taken.npm"), "someone else's");
+    const TBookChange onto = Catalogue.RenameBook(Book("xyz"), "taken");
+    EXPECT_EQ(onto.Outcome, TBookOutcome::RenameFailed);
+    EXPECT_EQ(Book("xyz").Data, "P-xyz.npm");
+
+    const TBookChange written = Catalogue.RenameBook(Book("weekly"), "taken");
+    EXPECT_EQ(written.Outcome, TBookOutcome::RenameFailed);
+    EXPECT_FALSE(written.Error.empty());
+    EXPECT_EQ(ReadFile(Path("P-taken.npm")), "someone else's");
+    EXPECT_EQ(ReadFile(Path("P-weekly.npm")), "quizzes");
+}
+
+// Two books on one file would write over each other's quizzes.
+TEST_F(TCatalogueBooksTest, RenamingOntoAnotherBooksNameOrFileIsRefused) {
+    WriteFile(Path("P-Weekly.npm"), "weekly");
+    Catalogue.Dirty = false;
+    EXPECT_EQ(Catalogue.RenameBook(Book("Weekly"), Sjis("ＡＢＣ")).Outcome,
+              TBookOutcome::NameTaken);
+    const TBookChange change = Catalogue.RenameBook(Book("Weekly"), "Q-Daily");
+    EXPECT_EQ(change.Outcome, TBookOutcome::FileTaken);
+    EXPECT_EQ(change.FileName, "P-Q-Daily.npm");
+    EXPECT_EQ(ReadFile(Path("P-Weekly.npm")), "weekly");
+    EXPECT_EQ(Book("Weekly").Data, "P-Weekly.npm");
+    EXPECT_FALSE(Catalogue.Dirty);
+}
+
 } // namespace
 } // namespace ravelo

@@ -95,10 +95,6 @@ TEST_F(TCatalogueTest, StoreBookReplacesOnlyTheSameFileOfTheSameSite) {
     EXPECT_EQ(Catalogue.StoreBook({257, 0, "d", "x" + kanji + ".npm"}), 2u);
     EXPECT_EQ(Catalogue.Items(0)->Text, "b");
     EXPECT_TRUE(Catalogue.Dirty);
-
-    Catalogue.CurrentSite = Catalogue.Sites().NewSite(0, "S");
-    EXPECT_EQ(Catalogue.NewBook(), 3u);
-    EXPECT_EQ(Books().back(), "256::Items3");
 }
 
 TEST_F(TCatalogueTest, ASitesBooksComeSortedAsReadThenAddedInOrder) {
