@@ -533,6 +533,9 @@ void TDataList::DeleteBookFile(const TDataInfo& book) const {
     // is a folder that happens to carry the book's name.
     const auto name = PlainFileName(book.Data);
     if (!name) return;
+    // A file that another book names is that book's as well.
+    for (const auto& other : FBooks)
+        if (PlainFileName(other->Data) == name) return;
     const std::filesystem::path path = BookFolder + *name;
     std::error_code error;
     const auto type = std::filesystem::symlink_status(path, error).type();
@@ -543,19 +546,22 @@ void TDataList::DeleteBookFile(const TDataInfo& book) const {
 bool TDataList::DeleteBook(TDataInfo* book) {
     const int index = IndexOf(book);
     if (index < 0) return false;
-    DeleteBookFile(*book);
+    const TDataInfo gone = *book;
     FBooks.erase(FBooks.begin() + index);
+    DeleteBookFile(gone);
     Dirty = true;
     return true;
 }
 
 void TDataList::DeleteSiteBooks(int32_t siteId) {
     if (siteId >= 0) {
+        std::vector<TDataInfo> gone;
         std::erase_if(FBooks, [&](const std::unique_ptr<TDataInfo>& book) {
             if (book->Key != siteId) return false;
-            DeleteBookFile(*book);
+            gone.push_back(*book);
             return true;
         });
+        for (const TDataInfo& book : gone) DeleteBookFile(book);
     }
     Dirty = true;
 }

@@ -101,10 +101,11 @@ public:
     // BookFolder followed by the book's file name. Throws TBookNameError for a name that is
     // not a plain file name: such a book is never opened.
     std::string BookPath(std::size_t index) const;
-    // False if the record is not in the catalogue; otherwise deletes its quiz book file (only
-    // a plain file name) and the record.
+    // False if the record is not in the catalogue; otherwise deletes the record, and its quiz
+    // book file (only a plain file name) when no book left names that file.
     bool DeleteBook(TDataInfo* book);
-    // Deletes every book of the site with its quiz book file; a negative id matches nothing.
+    // Deletes every book of the site, and their files that no book left names; a negative id
+    // matches nothing.
     void DeleteSiteBooks(int32_t siteId);
     void DeleteCurrentSite();
     void SelectSite(TNodeInfo* site) { CurrentSite = site; }

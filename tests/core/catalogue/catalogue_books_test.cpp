@@ -120,5 +120,20 @@ TEST_F(TCatalogueBooksTest, RenamingOntoAnotherBooksNameOrFileIsRefused) {
     EXPECT_FALSE(Catalogue.Dirty);
 }
 
+TEST_F(TCatalogueTest, AFileTwoBooksNameGoesWithTheLastOfThem) {
+    WriteFile(Folder / "Shared.npm", "x");
+    Load("N00000100,0,A,,,,\r\n"
+         "N00000101,0,B,,,,\r\n"
+         "D:256,0,one,Shared.npm\r\n"
+         "D:257,0,two,Shared.npm\r\n");
+    Catalogue.SelectSite(Catalogue.Sites().FindSite(256));
+    Catalogue.DeleteCurrentSite();
+    EXPECT_THAT(Books(), ElementsAre("257:two:Shared.npm"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "Shared.npm")) << "book two still names it";
+    EXPECT_TRUE(Catalogue.DeleteBook(Catalogue.Items(0)));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Shared.npm"));
+    EXPECT_THAT(Books(), IsEmpty());
+}
+
 } // namespace
 } // namespace ravelo
