@@ -9,6 +9,8 @@
 #include "files/sjis.h"
 #include "mactionlist.h"
 #include "mainform_fixture.h"
+#include "shell/application.h"
+#include "solving/solvetimer.h"
 #include "valuespin.h"
 
 #include <QApplication>
@@ -340,6 +342,45 @@ TEST_F(QuizBookPanelTest, ChoosingAQuizLoadsItAndADoubleClickChecksIt) {
                        QuizList()->visualItemRect(QuizList()->item(1)).center());
     EXPECT_EQ(QNum()->Value(), 4);
     EXPECT_NE(Board().Cells(), stored) << "Check narrowed the candidates of the loaded quiz";
+}
+
+TEST_F(QuizBookPanelTest, ADamagedQuizIsShownAsFarAsItIsReadBeforeItIsReported) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    {
+        QFile f(BookFile("Puzzles-Weekly.npm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("33,1,\"256,x,\",,\r\n"); // quiz 2-1, cross; its second cell is no number
+    }
+    ChooseBook(0);
+    ASSERT_EQ(QuizList()->count(), 1);
+    auto* answer = Child<QLineEdit>("Answer");
+    answer->setText(QStringLiteral("7 3"));
+    QNum()->SetValue(9);
+    Grid().SetCol(5);
+    Grid().SetRow(6);
+
+    QStringList reports;
+    bool refreshedFirst = false;
+    const TErrorReportHook old = SetErrorReportHook([&](const QString& message) {
+        reports << message;
+        refreshedFirst = CrossCheck()->isChecked() && Grid().Cell(0, 0) == QStringLiteral("1");
+    });
+    ChooseQuiz(0);
+    SetErrorReportHook(old);
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("'x' は整数ではありません")))
+        << reports[0].toStdString();
+    EXPECT_TRUE(refreshedFirst) << "the window shows the quiz before the report";
+    EXPECT_TRUE(CrossCheck()->isChecked());
+    EXPECT_EQ(QNum()->Value(), 2);
+    EXPECT_EQ(SubNum()->Value(), 1);
+    EXPECT_EQ(Grid().Cell(0, 0), QStringLiteral("1")) << "the cell before the damage";
+    EXPECT_EQ(answer->text(), QString());
+    EXPECT_EQ(Child<TSolveTimerLabel>("SolveTimer")->Timer().State(), TSolveTimer::TState::Running);
+    EXPECT_EQ(Grid().Col(), 0);
+    EXPECT_EQ(Grid().Row(), 0);
 }
 
 TEST_F(QuizBookPanelTest, DeletingAQuizAsksFirst) {

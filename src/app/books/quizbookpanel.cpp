@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 namespace ravelo {
 
@@ -434,7 +435,13 @@ void TQuizBookPanel::ListBox1Click() {
     const int row = SelectedQuiz();
     FQuizDelAction->setEnabled(BookSelected() && row >= 0);
     if (row < 0) return;
-    Board.LoadQuiz(row);
+    // A damaged quiz still loads the cells before the damage: the window shows them first.
+    std::optional<QString> damage;
+    try {
+        Board.LoadQuiz(row);
+    } catch (const TConversionError& e) {
+        damage = ErrorText(e);
+    }
     Wiring.CrossCheck->setChecked(Board.Cross);
     FQNum->SetValue(Board.QuizNumber);
     FSubNum->SetValue(Board.SubNumber);
@@ -442,6 +449,7 @@ void TQuizBookPanel::ListBox1Click() {
     Host.RefreshWindow();
     Wiring.Grid->SetCol(0);
     Wiring.Grid->SetRow(0);
+    if (damage) ShowErrorReport(*damage);
 }
 
 void TQuizBookPanel::ListBox1DblClick() {
