@@ -40,13 +40,8 @@ struct TScratch {
         TDataList catalogue;
         catalogue.CataloguePath = Paths.CatalogueFile.toStdString();
         catalogue.BookFolder = folder;
-        catalogue.CurrentSite = catalogue.Sites().NewSite(0, "Bench");
-        for (int i = 0; i < books; ++i) {
-            TDataInfo* book = catalogue.Items(catalogue.NewBook());
-            book->Text = "Book" + std::to_string(i);
-            book->Data = "Bench-" + book->Text + ".npm";
-        }
-        catalogue.Dirty = true;
+        catalogue.SelectSite(catalogue.Sites().NewSite(0, "Bench"));
+        for (int i = 0; i < books; ++i) catalogue.AddBook("Book" + std::to_string(i));
         catalogue.SaveCatalogue();
 
         TNumMatrix board;
@@ -57,8 +52,8 @@ struct TScratch {
         board.Path = folder + "Bench-Book0.npm";
         for (int key = 0; key < quizzes; ++key) {
             if (key == skip) continue;
-            board.QuizNumber = key >> 4;
-            board.SubNumber = key & 15;
+            board.QuizNumber = QuizNumberOf(key);
+            board.SubNumber = SubNumberOf(key);
             board.StoreQuiz();
         }
         board.WriteBook();
@@ -104,8 +99,8 @@ void BM_RegisterIntoBookOf16000_x11(benchmark::State& state) {
     ChooseRow(books, 0);
     // The one free key: registering it adds a quiz in the middle of the book. The command
     // takes the key from the two boxes, not from the board.
-    form.findChild<TValueSpin*>(QStringLiteral("QNum"))->SetValue(8000 >> 4);
-    form.findChild<TValueSpin*>(QStringLiteral("SubNum"))->SetValue(8000 & 15);
+    form.findChild<TValueSpin*>(QStringLiteral("QNum"))->SetValue(QuizNumberOf(8000));
+    form.findChild<TValueSpin*>(QStringLiteral("SubNum"))->SetValue(SubNumberOf(8000));
     for (auto _ : state) {
         add->trigger();
         quizzes->repaint();

@@ -20,6 +20,7 @@ class TDialogRecorder : public TUserMessages {
 public:
     void Show(TMessageKind kind, const QString& text) override {
         Messages.emplace_back(kind, text);
+        if (Shown) Shown();
     }
     bool Ask(const QString& question) override {
         Questions.append(question);
@@ -44,6 +45,8 @@ public:
     }
 
     std::vector<std::pair<TMessageKind, QString>> Messages;
+    // Called while a message is shown, as a box would be open.
+    std::function<void()> Shown;
     QStringList Questions;
     bool Answer = true;
     QStringList Suffixes;

@@ -9,6 +9,8 @@
 #include "files/sjis.h"
 #include "mactionlist.h"
 #include "mainform_fixture.h"
+#include "shell/application.h"
+#include "solving/solvetimer.h"
 #include "valuespin.h"
 
 #include <QApplication>
@@ -318,6 +320,45 @@ TEST_F(QuizBookPanelTest, ChoosingAQuizLoadsItAndADoubleClickChecksIt) {
     EXPECT_NE(Board().Cells(), stored) << "Check narrowed the candidates of the loaded quiz";
 }
 
+TEST_F(QuizBookPanelTest, ADamagedQuizIsShownAsFarAsItIsReadBeforeItIsReported) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    {
+        QFile f(BookFile("Puzzles-Weekly.npm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("33,1,\"256,x,\",,\r\n"); // quiz 2-1, cross; its second cell is no number
+    }
+    ChooseBook(0);
+    ASSERT_EQ(QuizList()->count(), 1);
+    auto* answer = Child<QLineEdit>("Answer");
+    answer->setText(QStringLiteral("7 3"));
+    QNum()->SetValue(9);
+    Grid().SetCol(5);
+    Grid().SetRow(6);
+
+    bool refreshedFirst = false;
+    Messages.Messages.clear();
+    Recorder.Shown = [&] {
+        refreshedFirst = CrossCheck()->isChecked() && Grid().Cell(0, 0) == QStringLiteral("1");
+    };
+    ChooseQuiz(0);
+    Recorder.Shown = nullptr;
+    const QStringList reports = Messages.Texts();
+
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("'x' は整数ではありません")))
+        << reports[0].toStdString();
+    EXPECT_TRUE(refreshedFirst) << "the window shows the quiz before the report";
+    EXPECT_TRUE(CrossCheck()->isChecked());
+    EXPECT_EQ(QNum()->Value(), 2);
+    EXPECT_EQ(SubNum()->Value(), 1);
+    EXPECT_EQ(Grid().Cell(0, 0), QStringLiteral("1")) << "the cell before the damage";
+    EXPECT_EQ(answer->text(), QString());
+    EXPECT_EQ(Child<TSolveTimerLabel>("SolveTimer")->Timer().State(), TSolveTimer::TState::Running);
+    EXPECT_EQ(Grid().Col(), 0);
+    EXPECT_EQ(Grid().Row(), 0);
+}
+
 TEST_F(QuizBookPanelTest, DeletingAQuizAsksFirst) {
     AddSite({"Puzzles"});
     AddBook("Weekly");
@@ -427,6 +468,26 @@ TEST_F(QuizBookPanelTest, RenamingABookWithoutAFileRenamesItsFutureFile) {
     Action("BookProp")->trigger();
     EXPECT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily"), QStringLiteral("Spare")}));
+}
+
+// Two books on one file would write over each other's quizzes.
+TEST_F(QuizBookPanelTest, RenamingOntoAnotherBooksNameOrFileIsRefusedAndSaysWhy) {
+    AddSite({"P"});
+    AddBook("Q-Daily");
+    AddSite({"P-Q"});
+    AddBook("Weekly");
+    AddBook("Sunday");
+    NextBookName = "WEEKLY";
+    Action("BookProp")->trigger();
+    NextBookName = "Daily"; // P-Q-Daily.npm, the file of P's book
+    Action("BookProp")->trigger();
+    ASSERT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Warning);
+    EXPECT_EQ(Messages.Messages[0].second, QStringLiteral("WEEKLY は既に登録済みです！"));
+    EXPECT_EQ(Messages.Messages[1].first, TMessageKind::Warning);
+    EXPECT_EQ(Messages.Messages[1].second, QStringLiteral("P-Q-Daily.npm は既に登録済みです！"));
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly"), QStringLiteral("Sunday")}));
+    EXPECT_EQ(Board().Path, BookFile("P-Q-Sunday.npm").toStdString());
 }
 
 TEST_F(QuizBookPanelTest, DeletingTheOpenBookRemovesItsFileForGood) {

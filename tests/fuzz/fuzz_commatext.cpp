@@ -51,18 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     // The field readers on whatever came out.
     TStringCSV csv(text);
+    // A number past 32 bits is the one failure of the lenient readers.
+    const auto lenient = [](auto read) {
+        try {
+            read();
+        } catch (const TNumberRangeError&) {
+        }
+    };
     for (std::size_t i = 0; i <= csv.Count(); ++i) {
         csv.FieldText(i);
-        csv.FieldInteger(i);
+        lenient([&] { csv.FieldInteger(i); });
         if (i == csv.Count()) break;
-        csv.FieldIntegerAfterColon(i);
+        lenient([&] { csv.FieldIntegerAfterColon(i); });
         try {
             csv.FieldId(i);
         } catch (const TNotIntegerError&) {
         }
         int32_t v = 0;
         TryTextToInteger(csv[i], v);
-        ParseSigned(csv[i]);
+        lenient([&] { ParseSigned(csv[i]); });
     }
     const int32_t id = static_cast<int32_t>(size * 2654435761u);
     TStringCSV ids;

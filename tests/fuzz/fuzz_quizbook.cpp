@@ -39,7 +39,7 @@ void CompareLineReaders(const std::string& line) {
     bool fastFailed = false, slowFailed = false;
     try {
         fast = ReadQuizLine(line);
-    } catch (const TNotIntegerError&) {
+    } catch (const TConversionError&) {
         fastFailed = true;
     }
     try {
@@ -49,7 +49,7 @@ void CompareLineReaders(const std::string& line) {
         slow.Flag = reader.NextBoolean() ? 1 : 0;
         slow.Text = DecodeEscapes(reader.NextString());
         slow.Data = DecodeEscapes(reader.NextString());
-    } catch (const TNotIntegerError&) {
+    } catch (const TConversionError&) {
         slowFailed = true;
     }
     if (fastFailed != slowFailed) std::abort();

@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 f.NextInteger();
             } catch (const TNotIntegerError& e) {
                 if (e.Field().empty()) std::abort();
+            } catch (const TNumberRangeError& e) {
+                if (e.Field().empty()) std::abort();
             }
             break;
         case 2:

@@ -113,7 +113,8 @@ int ImportToBook(const std::string& path, const std::vector<std::string>& files,
         return 2;
     }
     // Keys are 0 to 999-15 in a book that was read whole, and sorted.
-    const int first = board.Count() == 0 ? 1 : (board.GetRecord(board.Count() - 1).Key >> 4) + 1;
+    const int first =
+        board.Count() == 0 ? 1 : QuizNumberOf(board.GetRecord(board.Count() - 1).Key) + 1;
     if (puzzles.empty()) {
         std::cerr << "ravelo-analyse: no puzzles to add; " << path << " was not changed\n";
         return status;

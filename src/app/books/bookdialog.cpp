@@ -59,7 +59,7 @@ void TBookDialog::SetInfo(const QString& text) {
 }
 
 std::string TBookDialog::FileNameFor(const std::string& siteName, const std::string& bookName) {
-    return siteName + "-" + bookName + ".npm";
+    return BookFileName(siteName, bookName);
 }
 
 void TBookDialog::Refuse(const QString& message) {

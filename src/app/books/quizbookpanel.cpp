@@ -8,6 +8,7 @@
 #include "files/sjis.h"
 #include "frame/formhost.h"
 #include "mactionlist.h"
+#include "shell/application.h"
 #include "shell/dialogtext.h"
 #include "shell/usermessages.h"
 #include "valuespin.h"
@@ -23,11 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 namespace ravelo {
 
@@ -83,16 +80,31 @@ void SelectRow(QListWidget* list, int row) {
     list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
-template <class T> T* Attached(const QVariant& value) {
-    return reinterpret_cast<T*>(value.value<quintptr>());
-}
-
-template <class T> QVariant Attach(T* record) {
-    return QVariant::fromValue(reinterpret_cast<quintptr>(record));
-}
-
-std::string ToUtf8Path(const std::string& sjis) {
-    return SjisToUtf8(sjis);
+// Says why the catalogue refused a book's name or file, in the panel's words; book is the
+// one being renamed.
+void TellRefusal(TUserMessages& messages, const TBookChange& change, const std::string& name,
+                 const TDataInfo* book) {
+    switch (change.Outcome) {
+    case TBookOutcome::Done:
+    case TBookOutcome::NoSite:
+        return;
+    case TBookOutcome::EmptyName:
+        messages.Show(TMessageKind::Error, QStringLiteral("問題集名が入力されていません！"));
+        return;
+    case TBookOutcome::NameTaken:
+        messages.Show(TMessageKind::Warning,
+                      SjisToQString(name) + QStringLiteral(" は既に登録済みです！"));
+        return;
+    case TBookOutcome::FileTaken:
+        messages.Show(TMessageKind::Warning,
+                      SjisToQString(change.FileName) + QStringLiteral(" は既に登録済みです！"));
+        return;
+    case TBookOutcome::RenameFailed:
+        messages.Show(TMessageKind::Error,
+                      QStringLiteral("問題集「") + SjisToQString(book ? book->Text : name) +
+                          QStringLiteral("」のファイル名を変更できませんでした！"));
+        return;
+    }
 }
 
 } // namespace
@@ -106,24 +118,6 @@ bool WriteOpenBook(TQuizList& book) {
     // A message during the write means the file on disk is not this list.
     if (sink.Noted) book.Changed = true;
     return !sink.Noted;
-}
-
-bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    int err = errno;
-    // File systems without the flag: a hard link cannot replace a file either.
-    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            if (::unlink(from.c_str()) == 0) return true;
-            err = errno;
-            ::unlink(to.c_str());
-        } else {
-            err = errno;
-        }
-    }
-    error = std::strerror(err);
-    return false;
 }
 
 bool IsBrowsableUrl(const QString& address) {
@@ -140,13 +134,10 @@ TQuizBookPanel::TQuizBookPanel(TFormHost& host, TNumMatrix& board, TDataList& ca
     setObjectName(QStringLiteral("QuizBookPanel"));
     BuildPanel(area);
     BuildSpins(selectorRow);
-    Catalogue.OnBookListed = [this](TDataInfo* book) { ListBook(book); };
     FillSiteList();
 }
 
-TQuizBookPanel::~TQuizBookPanel() {
-    Catalogue.OnBookListed = nullptr;
-}
+TQuizBookPanel::~TQuizBookPanel() = default;
 
 void TQuizBookPanel::BuildPanel(QWidget* parent) {
     FPanel = new QWidget(parent);
@@ -261,20 +252,20 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
     FBookList->setGeometry(0, BookListTop, PanelWidth, BookListHeight);
     chooseOnClick(FBookList, &TQuizBookPanel::BookListClick);
 
-    FListBox1 = new QListWidget(FPanel);
-    FListBox1->setObjectName(QStringLiteral("ListBox1"));
-    FListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    FListBox1->setUniformItemSizes(true);
-    FListBox1->setItemDelegate(new TFixedRowDelegate(FListBox1));
+    FQuizList = new QListWidget(FPanel);
+    FQuizList->setObjectName(QStringLiteral("ListBox1"));
+    FQuizList->setSelectionMode(QAbstractItemView::SingleSelection);
+    FQuizList->setUniformItemSizes(true);
+    FQuizList->setItemDelegate(new TFixedRowDelegate(FQuizList));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(16);
-    FListBox1->setFont(arial);
-    QPalette green = FListBox1->palette();
+    FQuizList->setFont(arial);
+    QPalette green = FQuizList->palette();
     green.setColor(QPalette::Base, QuizListColor);
-    FListBox1->setPalette(green);
-    FListBox1->setGeometry(0, QuizListTop, PanelWidth, height - QuizListTop);
-    chooseOnClick(FListBox1, &TQuizBookPanel::ListBox1Click);
-    connect(FListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
+    FQuizList->setPalette(green);
+    FQuizList->setGeometry(0, QuizListTop, PanelWidth, height - QuizListTop);
+    chooseOnClick(FQuizList, &TQuizBookPanel::ListBox1Click);
+    connect(FQuizList, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
 }
 
 void TQuizBookPanel::BuildSpins(QWidget* row) {
@@ -299,9 +290,11 @@ void TQuizBookPanel::BuildSpins(QWidget* row) {
 
 void TQuizBookPanel::FillSiteList() {
     FSiteList->clear();
+    FListedSites.clear();
     for (std::size_t i = 0; i < Catalogue.Sites().Count(); ++i) {
         TNodeInfo* site = Catalogue.Sites().Items(i);
-        FSiteList->addItem(SjisToQString(site->SiteName), Attach(site));
+        FListedSites.push_back(site);
+        FSiteList->addItem(SjisToQString(site->SiteName));
     }
     FSiteList->setCurrentIndex(-1);
 }
@@ -316,16 +309,16 @@ int TQuizBookPanel::SelectedSite() const {
 }
 
 TNodeInfo* TQuizBookPanel::SiteAt(int index) const {
-    if (index < 0 || index >= FSiteList->count()) return nullptr;
-    TNodeInfo* site = Attached<TNodeInfo>(FSiteList->itemData(index));
+    if (index < 0 || std::size_t(index) >= FListedSites.size()) return nullptr;
+    TNodeInfo* site = FListedSites[std::size_t(index)];
     // An entry outlives its record only by a mistake; it then stands for no site.
     return Catalogue.Sites().IndexOf(site) >= 0 ? site : nullptr;
 }
 
 TDataInfo* TQuizBookPanel::SelectedBook() const {
     const int row = SelectedRow(FBookList);
-    if (row < 0) return nullptr;
-    TDataInfo* book = Attached<TDataInfo>(FBookList->item(row)->data(Qt::UserRole));
+    if (row < 0 || std::size_t(row) >= FListedBooks.size()) return nullptr;
+    TDataInfo* book = FListedBooks[std::size_t(row)];
     return Catalogue.IndexOf(book) >= 0 ? book : nullptr;
 }
 
@@ -334,7 +327,7 @@ bool TQuizBookPanel::BookSelected() const {
 }
 
 int TQuizBookPanel::SelectedQuiz() const {
-    return SelectedRow(FListBox1);
+    return SelectedRow(FQuizList);
 }
 
 void TQuizBookPanel::UpdateQuizCommands() {
@@ -345,14 +338,15 @@ void TQuizBookPanel::UpdateQuizCommands() {
 void TQuizBookPanel::SetRunning(bool running) {
     FRunning = running;
     // Choosing a quiz would load it into the board under the run.
-    FListBox1->setEnabled(!running);
+    FQuizList->setEnabled(!running);
     UpdateQuizCommands();
 }
 
 void TQuizBookPanel::SiteListChange() {
     FFilling = true;
     FBookList->clear();
-    FListBox1->clear();
+    FListedBooks.clear();
+    FQuizList->clear();
     FFilling = false;
     TNodeInfo* site = SiteAt(FSiteList->currentIndex());
     FSiteProp->setEnabled(site);
@@ -361,14 +355,14 @@ void TQuizBookPanel::SiteListChange() {
     FBookProp->setEnabled(false);
     FBookDelAction->setEnabled(false);
     FQuizAddAction->setEnabled(false);
+    Catalogue.SelectSite(site);
     if (!site) {
-        Catalogue.CurrentSite = nullptr;
         FWebBtn->setEnabled(false);
         FLoginBtn->setEnabled(false);
         return;
     }
     FFilling = true;
-    Catalogue.SelectSite(site);
+    for (TDataInfo* book : Catalogue.BooksOf(site)) ListBook(book);
     FFilling = false;
     SelectRow(FBookList, -1);
     const bool web = site->SiteUrl.compare(0, 4, "http") == 0;
@@ -377,9 +371,8 @@ void TQuizBookPanel::SiteListChange() {
 }
 
 void TQuizBookPanel::ListBook(TDataInfo* book) {
-    auto* item = new QListWidgetItem(SjisToQString(book->Text));
-    item->setData(Qt::UserRole, Attach(book));
-    FBookList->addItem(item);
+    FListedBooks.push_back(book);
+    FBookList->addItem(SjisToQString(book->Text));
 }
 
 void TQuizBookPanel::BookListClick() {
@@ -408,12 +401,12 @@ void TQuizBookPanel::RefillQuizList() {
         if (record.Key == key) selected = i;
     }
     FFilling = true;
-    FListBox1->setUpdatesEnabled(false);
-    FListBox1->clear();
-    FListBox1->addItems(texts);
-    SelectRow(FListBox1, selected);
-    if (selected >= 0) FListBox1->scrollToItem(FListBox1->item(selected));
-    FListBox1->setUpdatesEnabled(true);
+    FQuizList->setUpdatesEnabled(false);
+    FQuizList->clear();
+    FQuizList->addItems(texts);
+    SelectRow(FQuizList, selected);
+    if (selected >= 0) FQuizList->scrollToItem(FQuizList->item(selected));
+    FQuizList->setUpdatesEnabled(true);
     FFilling = false;
     FQuizDelAction->setEnabled(!FRunning && selected >= 0);
 }
@@ -423,11 +416,18 @@ void TQuizBookPanel::ListBox1Click() {
     const int row = SelectedQuiz();
     FQuizDelAction->setEnabled(BookSelected() && row >= 0);
     if (row < 0) return;
-    Board.LoadQuiz(row);
+    // A damaged quiz still loads the cells before the damage: the window shows them first.
+    std::optional<QString> damage;
+    try {
+        Board.LoadQuiz(row);
+    } catch (const TConversionError& e) {
+        damage = ErrorText(e);
+    }
     FQNum->SetValue(Board.QuizNumber);
     FSubNum->SetValue(Board.SubNumber);
     emit QuizChosen();
     Host.RefreshWindow();
+    if (damage) ReportError(Host.Messages(), *damage);
 }
 
 void TQuizBookPanel::ListBox1DblClick() {
@@ -450,9 +450,8 @@ QRect TQuizBookPanel::BookListOnScreen() const {
 }
 
 int TQuizBookPanel::BookIndexOf(const TDataInfo* book) const {
-    for (int i = 0; i < FBookList->count(); ++i)
-        if (Attached<TDataInfo>(FBookList->item(i)->data(Qt::UserRole)) == book) return i;
-    return -1;
+    const auto at = std::find(FListedBooks.begin(), FListedBooks.end(), book);
+    return at == FListedBooks.end() ? -1 : int(at - FListedBooks.begin());
 }
 
 void TQuizBookPanel::AddBookClick() {
@@ -464,41 +463,17 @@ void TQuizBookPanel::AddBookClick() {
     dialog.PlaceBeside(BookListOnScreen());
     dialog.Prepare();
     if (!Host.Messages().Run(dialog)) return;
-    const std::string& name = dialog.BookName();
-    const QString shown = SjisToQString(name);
-    if (name.empty()) {
-        Host.Messages().Show(TMessageKind::Error, QStringLiteral("問題集名が入力されていません！"));
+    const TBookChange added = Catalogue.AddBook(dialog.BookName());
+    if (!added.Book) {
+        TellRefusal(Host.Messages(), added, dialog.BookName(), nullptr);
         return;
     }
-    for (int i = 0; i < FBookList->count(); ++i) {
-        if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
-            Host.Messages().Show(TMessageKind::Warning,
-                                 shown + QStringLiteral(" は既に登録済みです！"));
-            return;
-        }
-    }
-    const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
-    // Two books on one file would write over each other and go together when one is deleted.
-    for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
-        if (Catalogue.Items(i)->Data == fileName) {
-            Host.Messages().Show(TMessageKind::Warning,
-                                 SjisToQString(fileName) + QStringLiteral(" は既に登録済みです！"));
-            return;
-        }
-    }
-    TDataInfo* book = Catalogue.Items(Catalogue.NewBook());
-    book->Text = name;
-    book->Data = fileName;
-    Catalogue.Dirty = true;
     SiteListChange();
-    for (int i = 0; i < FBookList->count(); ++i) {
-        if (FBookList->item(i)->text().compare(shown, Qt::CaseInsensitive) == 0) {
-            FFilling = true;
-            SelectRow(FBookList, i);
-            FFilling = false;
-            BookListClick();
-            break;
-        }
+    if (const int row = BookIndexOf(added.Book); row >= 0) {
+        FFilling = true;
+        SelectRow(FBookList, row);
+        FFilling = false;
+        BookListClick();
     }
     RefillQuizList();
 }
@@ -515,31 +490,14 @@ void TQuizBookPanel::BookPropsClick() {
     dialog.PlaceBeside(BookListOnScreen());
     dialog.Prepare();
     if (!Host.Messages().Run(dialog)) return;
-    const std::string& name = dialog.BookName();
-    const std::string fileName = TBookDialog::FileNameFor(site->SiteName, name);
-    const std::string oldPath = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
-    const std::string newPath = Catalogue.BookFolder + ToUtf8Path(fileName);
-    if (fileName != book->Data) {
-        std::string error;
-        bool renamed = RenameNoReplace(oldPath, newPath, error);
-        // A book that has never been written has no file to move: its record alone is
-        // renamed, unless the new name is another file's.
-        if (!renamed && ::access(oldPath.c_str(), F_OK) != 0 && errno == ENOENT &&
-            ::access(newPath.c_str(), F_OK) != 0 && errno == ENOENT)
-            renamed = true;
-        if (!renamed) {
-            Host.Messages().Show(TMessageKind::Error,
-                                 QStringLiteral("問題集「") + SjisToQString(book->Text) +
-                                     QStringLiteral("」のファイル名を変更できませんでした！"));
-            return;
-        }
+    const TBookChange renamed = Catalogue.RenameBook(*book, dialog.BookName());
+    if (!renamed.Book) {
+        TellRefusal(Host.Messages(), renamed, dialog.BookName(), book);
+        return;
     }
-    book->Text = name;
-    book->Data = fileName;
-    Catalogue.Dirty = true;
-    FBookList->item(SelectedRow(FBookList))->setText(SjisToQString(name));
-    if (Board.Path == oldPath) {
-        Board.Path = newPath;
+    FBookList->item(SelectedRow(FBookList))->setText(SjisToQString(book->Text));
+    if (Board.Path == renamed.OldPath) {
+        Board.Path = renamed.NewPath;
         Board.Changed = true;
     }
 }
@@ -559,6 +517,7 @@ void TQuizBookPanel::DelBookClick() {
     Catalogue.DeleteBook(book);
     FFilling = true;
     delete FBookList->takeItem(row);
+    FListedBooks.erase(FListedBooks.begin() + row);
     SelectRow(FBookList, -1);
     FFilling = false;
     // Only the deleted book is dropped; another open book keeps its unsaved quizzes.
@@ -591,7 +550,7 @@ void TQuizBookPanel::QuizDelActionExecute() {
     if (FRunning) return;
     const int row = SelectedQuiz();
     if (row < 0) return;
-    if (!Host.Messages().Ask(QStringLiteral("問題「") + FListBox1->item(row)->text() +
+    if (!Host.Messages().Ask(QStringLiteral("問題「") + FQuizList->item(row)->text() +
                              QStringLiteral("」を削除します！\nよろしいですか？")))
         return;
     Board.RemoveRecord(row);
@@ -610,14 +569,9 @@ void TQuizBookPanel::SiteAddActionExecute() {
     dialog.FillSiteLines(Catalogue.Sites());
     dialog.Prepare(-1);
     if (!Host.Messages().Run(dialog)) return;
-    const TNodeInfo& values = dialog.Values();
-    TNodeInfo* site = Catalogue.Sites().NewSite(0, values.SiteName);
-    site->SiteUrl = values.SiteUrl;
-    site->LoginName = values.LoginName;
-    site->Password = values.Password;
-    site->MailAddress = values.MailAddress;
-    Catalogue.Dirty = true;
-    FSiteList->addItem(SjisToQString(site->SiteName), Attach(site));
+    TNodeInfo* site = Catalogue.AddSite(dialog.Values());
+    FListedSites.push_back(site);
+    FSiteList->addItem(SjisToQString(site->SiteName));
     FSiteList->setCurrentIndex(FSiteList->count() - 1);
     SiteListChange();
 }
@@ -631,13 +585,7 @@ void TQuizBookPanel::SitePropExecute() {
     dialog.FillSiteLines(Catalogue.Sites());
     dialog.Prepare(index);
     if (!Host.Messages().Run(dialog)) return;
-    const TNodeInfo& values = dialog.Values();
-    site->SiteName = values.SiteName;
-    site->SiteUrl = values.SiteUrl;
-    site->LoginName = values.LoginName;
-    site->Password = values.Password;
-    site->MailAddress = values.MailAddress;
-    Catalogue.Dirty = true;
+    Catalogue.UpdateSite(*site, dialog.Values());
     FSiteList->setItemText(index, SjisToQString(site->SiteName));
     FSiteList->setCurrentIndex(index);
     SiteListChange();

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -26,10 +27,6 @@ struct TNodeInfo;
 // Writes the open book if it changed. False when the write failed: the book then counts as
 // changed again, so that its quizzes are neither dropped nor forgotten.
 bool WriteOpenBook(TQuizList& book);
-
-// Moves `from` to `to` inside one folder without ever replacing a file at `to`. Paths are
-// UTF-8. False with the system's reason when it did not happen.
-bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
 
 // True for an address the browser may be asked to open: http or https with a host.
 bool IsBrowsableUrl(const QString& address);
@@ -108,7 +105,10 @@ private:
     QToolButton* FWebBtn = nullptr;
     QToolButton* FLoginBtn = nullptr;
     QListWidget* FBookList = nullptr;
-    QListWidget* FListBox1 = nullptr;
+    // The list's entries stand for these records, row by row.
+    std::vector<TNodeInfo*> FListedSites;
+    std::vector<TDataInfo*> FListedBooks;
+    QListWidget* FQuizList = nullptr;
     TValueSpin* FQNum = nullptr;
     TValueSpin* FSubNum = nullptr;
     QAction* FSiteAddAction = nullptr;

@@ -206,7 +206,7 @@ void TMainForm::NumGridKeyPress(QChar key) {
         FRelay->NameCellByLetter(key, row, col);
         return;
     }
-    if (k == 8 || k == u'.' || k == 127) {
+    if (k == BackspaceChar || k == u'.' || k == DeleteChar) {
         FBoard->EnterDigit(row, col, "");
         RefreshWindow();
     }
@@ -235,7 +235,7 @@ void TMainForm::RefreshWindow() {
             FNumGrid->SetCell(col, row, QString::fromStdString(FBoard->CandidateText(row, col)));
     FDigitSelector->SetSelectedMask(FBoard->CompleteDigits());
     FDigitSelector->update();
-    FSolved = FDigitSelector->SelectedMask() == 511 && FBoard->BoardConsistent();
+    FSolved = FBoard->IsSolved();
     FRelay->RefreshRelayState(FSolved);
     FUndoBtn->setEnabled(FBoard->CanUndo());
     FRelay->RefreshRelayCommands();

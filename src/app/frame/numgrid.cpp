@@ -47,7 +47,7 @@ void TNumGrid::SetRow(int row) {
 }
 
 void TNumGrid::MoveTo(int col, int row) {
-    if (col < 0 || col > 8 || row < 0 || row > 8) return;
+    if (col < 0 || col > LastGridLine || row < 0 || row > LastGridLine) return;
     if (col == CurCol && row == CurRow) return;
     emit SelectCell(col, row);
     const QRect old = CellRect(CurCol, CurRow);
@@ -99,7 +99,8 @@ void TNumGrid::keyPressEvent(QKeyEvent* event) {
         // A key-down only: it types no character, unlike Backspace.
         return;
     case Qt::Key_Backspace:
-        emit CharTyped(QChar(event->modifiers() & Qt::ControlModifier ? 127 : 8));
+        emit CharTyped(
+            QChar(event->modifiers() & Qt::ControlModifier ? DeleteChar : BackspaceChar));
         return;
     default:
         break;

@@ -56,7 +56,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // Every character typed while the grid has the focus (Backspace arrives as 8).
+    // Every character typed while the grid has the focus (Backspace arrives as BackspaceChar,
+    // Ctrl+Backspace as DeleteChar).
     void CharTyped(QChar ch);
     // Every key-down while the grid has the focus, before the grid's own handling.
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);

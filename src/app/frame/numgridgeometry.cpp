@@ -4,6 +4,15 @@
 #include <algorithm>
 
 namespace ravelo {
+namespace {
+
+constexpr int BoxSide = 3;
+
+bool LastInBox(int line) {
+    return line % BoxSide == BoxSide - 1;
+}
+
+} // namespace
 
 QRect GridCellRect(int col, int row) {
     using namespace GridGeometry;
@@ -18,15 +27,15 @@ TGridPos GridCellAt(QPoint point) {
     if (gx < 0 || gy < 0) return {-1, -1};
     const int col = gx / (ColWidth + LineWidth);
     const int row = gy / (RowHeight + LineWidth);
-    if (col > 8 || row > 8) return {-1, -1};
+    if (col > LastGridLine || row > LastGridLine) return {-1, -1};
     return {row, col};
 }
 
 TGridPos NextCursor(TGridPos p) {
-    if (p.Col % 3 != 2) return {p.Row, p.Col + 1};
-    if (p.Row % 3 != 2) return {p.Row + 1, p.Col - 2};
-    if (p.Col < 6) return {p.Row - 2, p.Col + 1};
-    if (p.Row < 6) return {p.Row + 1, 0};
+    if (!LastInBox(p.Col)) return {p.Row, p.Col + 1};
+    if (!LastInBox(p.Row)) return {p.Row + 1, p.Col - (BoxSide - 1)};
+    if (p.Col != LastGridLine) return {p.Row - (BoxSide - 1), p.Col + 1};
+    if (p.Row != LastGridLine) return {p.Row + 1, 0};
     return {0, 0};
 }
 
@@ -35,19 +44,19 @@ TGridPos CursorAfterKey(TGridPos p, int qtKey) {
     case Qt::Key_Left:
         return {p.Row, std::max(p.Col - 1, 0)};
     case Qt::Key_Right:
-        return {p.Row, std::min(p.Col + 1, 8)};
+        return {p.Row, std::min(p.Col + 1, LastGridLine)};
     case Qt::Key_Up:
         return {std::max(p.Row - 1, 0), p.Col};
     case Qt::Key_Down:
-        return {std::min(p.Row + 1, 8), p.Col};
+        return {std::min(p.Row + 1, LastGridLine), p.Col};
     case Qt::Key_Home:
         return {p.Row, 0};
     case Qt::Key_End:
-        return {p.Row, 8};
+        return {p.Row, LastGridLine};
     case Qt::Key_PageUp:
         return {0, p.Col};
     case Qt::Key_PageDown:
-        return {8, p.Col};
+        return {LastGridLine, p.Col};
     default:
         return p;
     }

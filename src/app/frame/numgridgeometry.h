@@ -22,6 +22,13 @@ inline constexpr int Width = 2 * Border + 9 * (ColWidth + LineWidth);   // 418
 inline constexpr int Height = 2 * Border + 9 * (RowHeight + LineWidth); // 400
 } // namespace GridGeometry
 
+// The last row and column of the board; both count from 0.
+inline constexpr int LastGridLine = 8;
+
+// The characters the grid reports for Backspace: BS, or DEL with Ctrl held.
+inline constexpr char16_t BackspaceChar = 8;
+inline constexpr char16_t DeleteChar = 127;
+
 QRect GridCellRect(int col, int row);
 // The cell under a point of the grid (the line after a cell counts to it), or {-1, -1} on
 // the border or outside.

@@ -14,7 +14,6 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include <bit>
 #include <random>
 
 namespace ravelo {
@@ -168,14 +167,7 @@ void TSolverCommands::NewPuzzleExecute(TRating rating) {
 }
 
 void TSolverCommands::RatingExecute() {
-    std::array<uint8_t, 81> givens{};
-    for (int i = 0; i < 81; ++i) {
-        const uint16_t w = Board.Cell(i);
-        if ((w & kOriginBits) == kGivenOrigin)
-            givens[static_cast<size_t>(i)] =
-                static_cast<uint8_t>(std::countr_zero(static_cast<unsigned>(w & kAllDigits)) + 1);
-    }
-    const TPuzzleRating rated = RatePuzzle(givens, Board.Cross);
+    const TPuzzleRating rated = RatePuzzle(GivenDigits(Board), Board.Cross);
     switch (rated.Solutions) {
     case TSolutionCount::None:
         Tell(QStringLiteral("この問題に解はないので、難易度を決められません。"));

@@ -113,8 +113,8 @@ int TNumMatrix::StoreQuiz() {
 void TNumMatrix::LoadQuiz(int index) {
     ClearAll();
     const TDataInfo record = GetRecord(index);
-    QuizNumber = static_cast<int32_t>(static_cast<uint32_t>(record.Key) >> 4);
-    SubNumber = record.Key & 15;
+    QuizNumber = QuizNumberOf(record.Key);
+    SubNumber = SubNumberOf(record.Key);
     Cross = record.Flag != 0;
 
     std::array<uint16_t, 81> words{};

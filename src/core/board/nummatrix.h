@@ -59,7 +59,7 @@ public:
     // cell text throws TConversionError; the cells before the damage are set by then, and no
     // names are loaded.
     void LoadQuiz(int index);
-    int32_t QuizKey() const { return static_cast<int32_t>(QuizNumber * 16 | SubNumber); }
+    int32_t QuizKey() const { return QuizKeyOf(QuizNumber, SubNumber); }
 
     // Deduction.
     void Eliminate(int row, int col) { EliminateAt(Index(row, col)); }

@@ -76,6 +76,17 @@ std::string BoardLine(const TNumMatrix& board, bool givensOnly) {
     return line;
 }
 
+std::array<uint8_t, 81> GivenDigits(const TNumMatrix& board) {
+    std::array<uint8_t, 81> digits{};
+    for (int i = 0; i < 81; ++i) {
+        if (board.CellKind(i / 9, i % 9) != TCellKind::Given) continue;
+        const uint16_t mask = board.Candidates(i / 9, i % 9);
+        for (int d = 1; d <= 9; ++d)
+            if (mask == DigitBit(d)) digits[static_cast<size_t>(i)] = static_cast<uint8_t>(d);
+    }
+    return digits;
+}
+
 void EnterPuzzle(TNumMatrix& board, const std::array<uint8_t, 81>& digits) {
     const std::array<uint16_t, 81> before = board.Cells();
     board.ClearAll();

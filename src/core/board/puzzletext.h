@@ -20,6 +20,9 @@ bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& 
 // each given cell only, and "." for every other cell.
 std::string BoardLine(const TNumMatrix& board, bool givensOnly);
 
+// The puzzle the board was given: the digit of each given cell, 0 for every other cell.
+std::array<uint8_t, 81> GivenDigits(const TNumMatrix& board);
+
 // Replaces the board by the puzzle: cleared, then the digits entered as given digits, as if
 // typed into the cleared board. Undo brings back the cells it had before, in one step.
 void EnterPuzzle(TNumMatrix& board, const std::array<uint8_t, 81>& digits);

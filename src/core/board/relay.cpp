@@ -3,6 +3,7 @@
 #include "board/nummatrix.h"
 
 #include "files/commafile.h"
+#include "files/integertext.h"
 #include "files/stringcsv.h"
 
 namespace ravelo {
@@ -17,22 +18,22 @@ size_t FindEquals(const std::string& text) {
     return std::string::npos;
 }
 
-// A decimal number with an optional sign. Its size is not checked beyond what a cell word
-// can be: a larger value is no digit anyway.
-int64_t DecimalValue(const std::string& text) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    if (i == text.size()) throw TNotIntegerError(text);
-    int64_t value = 0;
-    for (size_t k = i; k < text.size(); ++k) {
-        const char c = text[k];
-        if (c < '0' || c > '9') throw TNotIntegerError(text);
-        if (value <= 0xFFFF) value = value * 10 + (c - '0');
+// A decimal number with an optional sign. Beyond 32 bits it is no digit's bit either, and 0
+// stands for it.
+int32_t DecimalValue(const std::string& text) {
+    int32_t value = 0;
+    switch (ParseInt32(text, value)) {
+    case TIntegerText::Ok:
+        return value;
+    case TIntegerText::OutOfRange:
+        return 0;
+    case TIntegerText::NotANumber:
+        break;
     }
-    return text[0] == '-' ? -value : value;
+    throw TNotIntegerError(text);
 }
 
-bool IsDigitBit(int64_t value) {
+bool IsDigitBit(int32_t value) {
     return value > 0 && value <= kAllDigits && (value & (value - 1)) == 0;
 }
 
@@ -69,7 +70,7 @@ void TNumMatrix::PasteValues(const std::string& copyText) {
         if (eq == std::string::npos) continue;
         const int found = Names.IndexOfName(entry.substr(0, eq), AttrSet::PasteCapable);
         if (found < 0) continue;
-        const int64_t value = DecimalValue(entry.substr(eq + 1));
+        const int32_t value = DecimalValue(entry.substr(eq + 1));
         // Several candidates, none or a stray number would make a fixed word that is no digit.
         if (!IsDigitBit(value)) continue;
         const TNameRec& r = Names.Items(found);

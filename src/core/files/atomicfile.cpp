@@ -284,4 +284,22 @@ bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::stri
     return false;
 }
 
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    // File systems without the flag: a hard link cannot replace a file either.
+    if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            if (::unlink(from.c_str()) == 0) return true;
+            err = errno;
+            ::unlink(to.c_str());
+        } else {
+            err = errno;
+        }
+    }
+    error = SystemMessage(err);
+    return false;
+}
+
 } // namespace ravelo

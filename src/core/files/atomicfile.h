@@ -40,6 +40,10 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // backup holds the copy's path; on failure, error holds the system's message.
 bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error);
 
+// Moves the file at from to the name to, in the same folder, without ever replacing a file
+// at to. False with the system's message when it did not happen.
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
+
 // The name every temporary of path starts with (six random characters follow): short and
 // fixed, so that it fits beside any file name; the same for every save of that file.
 std::string TemporaryPrefix(const std::string& path);

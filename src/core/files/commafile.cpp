@@ -1,11 +1,17 @@
 #include "files/commafile.h"
 
+#include "files/integertext.h"
+
 #include <istream>
 
 namespace ravelo {
 
 TNotIntegerError::TNotIntegerError(const std::string& field)
     : TConversionError("'" + QuoteForMessage(field) + "'" + Sjis(" は整数ではありません")),
+      FField(field) {}
+
+TNumberRangeError::TNumberRangeError(const std::string& field)
+    : TConversionError("'" + QuoteForMessage(field) + "'" + Sjis(" は範囲外の整数です")),
       FField(field) {}
 
 std::string EncodeField(std::string_view text) {
@@ -151,19 +157,16 @@ std::string TCommaFile::NextString() {
 int32_t TCommaFile::NextInteger() {
     const std::string field = NextString();
     if (field.empty()) return 0;
-    std::size_t i = 0;
-    const bool negative = field[0] == '-';
-    if (field[0] == '-' || field[0] == '+') ++i;
-    if (i == field.size()) throw TNotIntegerError(field);
-    // Unsigned arithmetic wraps, which keeps the low 32 bits of an overlong number.
-    uint32_t value = 0;
-    for (; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c < '0' || c > '9') throw TNotIntegerError(field);
-        value = value * 10u + static_cast<uint32_t>(c - '0');
+    int32_t value = 0;
+    switch (ParseInt32(field, value)) {
+    case TIntegerText::Ok:
+        return value;
+    case TIntegerText::OutOfRange:
+        throw TNumberRangeError(field);
+    case TIntegerText::NotANumber:
+        break;
     }
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
+    throw TNotIntegerError(field);
 }
 
 bool TCommaFile::NextBoolean() {

@@ -25,6 +25,17 @@ private:
     std::string FField;
 };
 
+// Thrown when a field that must be an integer is a number beyond the signed 32 bits. what() is
+// the CP932 message "'<field>' は範囲外の整数です".
+class TNumberRangeError : public TConversionError {
+public:
+    explicit TNumberRangeError(const std::string& field);
+    const std::string& Field() const { return FField; }
+
+private:
+    std::string FField;
+};
+
 // The escaped and, where it holds a space or a comma, quoted form of one string field.
 std::string EncodeField(std::string_view text);
 
@@ -71,8 +82,8 @@ public:
     bool HasMore() const { return FHasCursor && FCursor < FLine.size(); }
     // The next field, quotes resolved, escapes left as they are (see DecodeEscapes).
     std::string NextString();
-    // The next field as an integer: empty gives 0; an optional sign and decimal digits are kept
-    // to their low 32 bits; anything else throws TNotIntegerError.
+    // The next field as an integer: empty gives 0, else ParseInt32 of it. A number beyond 32
+    // bits throws TNumberRangeError, anything else that is no number TNotIntegerError.
     int32_t NextInteger();
     // True exactly when the next field is "1".
     bool NextBoolean();

@@ -8,6 +8,7 @@
 #include "files/stringcsv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <unistd.h>
@@ -54,6 +55,45 @@ bool BookNameLess(const std::string& a, const std::string& b) {
     return CompareText(a, b, false) < 0;
 }
 
+// Letter case as the window's lists fold it, for the cased letters CP932 holds: Latin,
+// full-width Latin, Greek, Cyrillic and the Roman numerals.
+char32_t FoldedLetter(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0x391 && c <= 0x3A9) || (c >= 0x410 && c <= 0x42F) ||
+        (c >= 0xFF21 && c <= 0xFF3A))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    if (c >= 0x2160 && c <= 0x216F) return c + 0x10;
+    return c;
+}
+
+// The characters of a CP932 text with their case folded, or nothing when it is no CP932 text.
+// Compared as characters, so that the two codes CP932 has for some of them are one.
+std::optional<std::u32string> FoldedText(const std::string& sjis) {
+    std::string utf8;
+    try {
+        utf8 = SjisToUtf8(sjis);
+    } catch (const TConversionError&) {
+        return std::nullopt;
+    }
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (int k = 1; k < length && i + k < utf8.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(FoldedLetter(c));
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    const auto foldedA = FoldedText(a), foldedB = FoldedText(b);
+    if (foldedA && foldedB) return *foldedA == *foldedB;
+    return CompareText(a, b, true) == 0;
+}
+
 // Bytes 0–32 at both ends; such a byte is never a trail byte, so cutting them is safe.
 std::string TrimBlanks(const std::string& line) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -75,6 +115,11 @@ std::optional<std::string> PlainFileName(const std::string& sjisName) {
         name.find_first_of(std::string("/\0", 2)) != std::string::npos)
         return std::nullopt;
     return name;
+}
+
+// True when nothing at all is at the path.
+bool Missing(const std::string& path) {
+    return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
 }
 
 // A path (UTF-8) for a message (CP932).
@@ -115,6 +160,10 @@ TBookNameError::TBookNameError(const std::string& fileName)
 
 bool IsPlainFileName(const std::string& sjisName) {
     return PlainFileName(sjisName).has_value();
+}
+
+std::string BookFileName(const std::string& siteName, const std::string& bookName) {
+    return siteName + "-" + bookName + ".npm";
 }
 
 TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), FSink(sink) {
@@ -355,7 +404,109 @@ void TDataList::SaveCatalogue() {
     KeepPasswords();
 }
 
+// ---- sites ----
+
+TNodeInfo* TDataList::AddSite(const TNodeInfo& values) {
+    TNodeInfo* site = FSites.NewSite(values.ParentId, values.SiteName);
+    UpdateSite(*site, values);
+    return site;
+}
+
+void TDataList::UpdateSite(TNodeInfo& site, const TNodeInfo& values) {
+    site.SiteName = values.SiteName;
+    site.SiteUrl = values.SiteUrl;
+    site.LoginName = values.LoginName;
+    site.Password = values.Password;
+    site.MailAddress = values.MailAddress;
+    Dirty = true;
+}
+
 // ---- books ----
+
+std::vector<TDataInfo*> TDataList::BooksOf(const TNodeInfo* site) const {
+    std::vector<TDataInfo*> books;
+    if (!site) return books;
+    for (const auto& book : FBooks)
+        if (book->Key == site->SiteId) books.push_back(book.get());
+    return books;
+}
+
+// The site whose name the book's file carries: the one shown, unless the book is of another.
+const TNodeInfo* TDataList::SiteOf(const TDataInfo& book) const {
+    if (CurrentSite && CurrentSite->SiteId == book.Key) return CurrentSite;
+    return FSites.FindSite(book.Key);
+}
+
+TBookChange TDataList::CheckBookName(const TNodeInfo* site, const std::string& name,
+                                     const TDataInfo* self) const {
+    TBookChange change;
+    if (!site) {
+        change.Outcome = TBookOutcome::NoSite;
+        return change;
+    }
+    if (name.empty()) {
+        change.Outcome = TBookOutcome::EmptyName;
+        return change;
+    }
+    for (const auto& book : FBooks) {
+        if (book.get() != self && book->Key == site->SiteId &&
+            SameNameIgnoringCase(book->Text, name)) {
+            change.Outcome = TBookOutcome::NameTaken;
+            return change;
+        }
+    }
+    change.FileName = BookFileName(site->SiteName, name);
+    // Two books on one file would write over each other and go together when one is deleted.
+    const auto onDisk = PlainFileName(change.FileName);
+    for (const auto& book : FBooks) {
+        if (book.get() == self) continue;
+        const bool same =
+            onDisk ? PlainFileName(book->Data) == onDisk : book->Data == change.FileName;
+        if (same) {
+            change.Outcome = TBookOutcome::FileTaken;
+            return change;
+        }
+    }
+    return change;
+}
+
+TBookChange TDataList::AddBook(const std::string& name) {
+    TBookChange change = CheckBookName(CurrentSite, name, nullptr);
+    if (change.Outcome != TBookOutcome::Done) return change;
+    if (!IsPlainFileName(change.FileName)) throw TBookNameError(change.FileName);
+    FBooks.push_back(
+        std::make_unique<TDataInfo>(TDataInfo{CurrentSite->SiteId, 0, name, change.FileName}));
+    change.Book = FBooks.back().get();
+    Dirty = true;
+    return change;
+}
+
+TBookChange TDataList::RenameBook(TDataInfo& book, const std::string& name) {
+    TBookChange change = CheckBookName(SiteOf(book), name, &book);
+    if (change.Outcome != TBookOutcome::Done) return change;
+    const auto oldName = PlainFileName(book.Data);
+    if (!oldName) throw TBookNameError(book.Data);
+    const auto newName = PlainFileName(change.FileName);
+    if (!newName) throw TBookNameError(change.FileName);
+    change.OldPath = BookFolder + *oldName;
+    change.NewPath = BookFolder + *newName;
+    if (*newName != *oldName) {
+        bool moved = RenameNoReplace(change.OldPath, change.NewPath, change.Error);
+        // A book that has never been written has no file to move: its record alone is
+        // renamed, unless the new name is another file's.
+        if (!moved && Missing(change.OldPath) && Missing(change.NewPath)) moved = true;
+        if (!moved) {
+            change.Outcome = TBookOutcome::RenameFailed;
+            return change;
+        }
+        change.Error.clear();
+    }
+    book.Text = name;
+    book.Data = change.FileName;
+    change.Book = &book;
+    Dirty = true;
+    return change;
+}
 
 std::size_t TDataList::StoreBook(const TDataInfo& book) {
     Dirty = true;
@@ -370,13 +521,6 @@ std::size_t TDataList::StoreBook(const TDataInfo& book) {
     return FBooks.size() - 1;
 }
 
-std::size_t TDataList::NewBook() {
-    TDataInfo book;
-    book.Key = CurrentSite ? CurrentSite->SiteId : 0;
-    book.Data = "Items" + std::to_string(FBooks.size());
-    return StoreBook(book);
-}
-
 std::string TDataList::BookPath(std::size_t index) const {
     const TDataInfo& book = *Items(index);
     const auto name = PlainFileName(book.Data);
@@ -389,6 +533,9 @@ void TDataList::DeleteBookFile(const TDataInfo& book) const {
     // is a folder that happens to carry the book's name.
     const auto name = PlainFileName(book.Data);
     if (!name) return;
+    // A file that another book names is that book's as well.
+    for (const auto& other : FBooks)
+        if (PlainFileName(other->Data) == name) return;
     const std::filesystem::path path = BookFolder + *name;
     std::error_code error;
     const auto type = std::filesystem::symlink_status(path, error).type();
@@ -399,19 +546,22 @@ void TDataList::DeleteBookFile(const TDataInfo& book) const {
 bool TDataList::DeleteBook(TDataInfo* book) {
     const int index = IndexOf(book);
     if (index < 0) return false;
-    DeleteBookFile(*book);
+    const TDataInfo gone = *book;
     FBooks.erase(FBooks.begin() + index);
+    DeleteBookFile(gone);
     Dirty = true;
     return true;
 }
 
 void TDataList::DeleteSiteBooks(int32_t siteId) {
     if (siteId >= 0) {
+        std::vector<TDataInfo> gone;
         std::erase_if(FBooks, [&](const std::unique_ptr<TDataInfo>& book) {
             if (book->Key != siteId) return false;
-            DeleteBookFile(*book);
+            gone.push_back(*book);
             return true;
         });
+        for (const TDataInfo& book : gone) DeleteBookFile(book);
     }
     Dirty = true;
 }
@@ -420,13 +570,6 @@ void TDataList::DeleteCurrentSite() {
     if (!CurrentSite) return;
     FSites.DeleteSiteTree(CurrentSite);
     CurrentSite = nullptr;
-}
-
-void TDataList::SelectSite(TNodeInfo* site) {
-    CurrentSite = site;
-    if (!site || !OnBookListed) return;
-    for (const auto& book : FBooks)
-        if (book->Key == site->SiteId) OnBookListed(book.get());
 }
 
 void TDataList::SortBooks() {

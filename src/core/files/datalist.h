@@ -29,6 +29,27 @@ public:
 // no NUL. The name is CP932; false as well when it has no UTF-8 form.
 bool IsPlainFileName(const std::string& sjisName);
 
+// The quiz book file of a book of the site: site + "-" + book + ".npm" (CP932).
+std::string BookFileName(const std::string& siteName, const std::string& bookName);
+
+// What became of adding or renaming a book.
+enum class TBookOutcome {
+    Done,
+    NoSite,       // the book has no site to belong to
+    EmptyName,    // no name was given
+    NameTaken,    // another book of the site has the name, letter case aside
+    FileTaken,    // another book of the catalogue names the file
+    RenameFailed, // the file could not be moved
+};
+
+struct TBookChange {
+    TBookOutcome Outcome = TBookOutcome::Done;
+    TDataInfo* Book = nullptr;    // the book added or renamed; null when refused
+    std::string FileName;         // the file name the name gives (CP932), the taken one too
+    std::string OldPath, NewPath; // a renamed book's file before and after (UTF-8)
+    std::string Error;            // RenameFailed: the system's message
+};
+
 // The catalogue: the books (records of TDataInfo: Key = site id, Flag = reserved number,
 // Text = book name, Data = file name in the quiz folder) and the sites. Owns both, and keeps
 // the sites' passwords in the secret store, never in its file. File names are CP932 here and
@@ -45,7 +66,6 @@ public:
     std::string BookFolder; // ends in a path separator
     TNodeInfo* CurrentSite = nullptr;
     bool Dirty = false;
-    std::function<void(TDataInfo* book)> OnBookListed;
 
     TNodeList& Sites() { return FSites; }
     const TNodeList& Sites() const { return FSites; }
@@ -58,22 +78,37 @@ public:
     // Writes the file (through a temporary) if Dirty, and brings the secret store up to date.
     void SaveCatalogue();
 
+    // A site with a new id, the values' parent and their five texts; Dirty.
+    TNodeInfo* AddSite(const TNodeInfo& values);
+    // Gives the site the values' five texts (name, address, login name, password, mail
+    // address); its ids stay. Dirty.
+    void UpdateSite(TNodeInfo& site, const TNodeInfo& values);
+
     // Replaces the book of the same site whose file name is the same regardless of letter
     // case, or appends; Dirty.
     std::size_t StoreBook(const TDataInfo& book);
-    // An empty book of CurrentSite with the placeholder file name "Items<count>".
-    std::size_t NewBook();
+    // Appends a book of CurrentSite with the name and the file BookFileName gives, unless the
+    // name is empty, another book of the site has it (letter case aside) or another book of
+    // the catalogue names that file. Dirty when added.
+    TBookChange AddBook(const std::string& name);
+    // Gives the book the name and moves its file to the new file name without ever replacing
+    // a file, after the same checks as AddBook (the book itself aside). A book whose file was
+    // never written just takes the new name, unless a file of that name exists. Dirty when
+    // renamed. Throws TBookNameError when the old or new file name is not a plain file name.
+    TBookChange RenameBook(TDataInfo& book, const std::string& name);
+    // The site's books in catalogue order; none for no site.
+    std::vector<TDataInfo*> BooksOf(const TNodeInfo* site) const;
     // BookFolder followed by the book's file name. Throws TBookNameError for a name that is
     // not a plain file name: such a book is never opened.
     std::string BookPath(std::size_t index) const;
-    // False if the record is not in the catalogue; otherwise deletes its quiz book file (only
-    // a plain file name) and the record.
+    // False if the record is not in the catalogue; otherwise deletes the record, and its quiz
+    // book file (only a plain file name) when no book left names that file.
     bool DeleteBook(TDataInfo* book);
-    // Deletes every book of the site with its quiz book file; a negative id matches nothing.
+    // Deletes every book of the site, and their files that no book left names; a negative id
+    // matches nothing.
     void DeleteSiteBooks(int32_t siteId);
     void DeleteCurrentSite();
-    // CurrentSite := site, then OnBookListed for each of its books in catalogue order.
-    void SelectSite(TNodeInfo* site);
+    void SelectSite(TNodeInfo* site) { CurrentSite = site; }
     // By Key, then by Text (letters compared without case first, lower case before upper).
     void SortBooks();
     void Clear();
@@ -88,6 +123,9 @@ private:
     void TellNoStore();
     void TellKeptInFile();
     void DeleteBookFile(const TDataInfo& book) const;
+    const TNodeInfo* SiteOf(const TDataInfo& book) const;
+    TBookChange CheckBookName(const TNodeInfo* site, const std::string& name,
+                              const TDataInfo* self) const;
     void Report(const std::string& headline, const std::string& detail) const;
 
     TNodeList FSites;

@@ -2,6 +2,7 @@
 
 #include "files/atomicfile.h"
 #include "files/commafile.h"
+#include "files/integertext.h"
 #include "files/sjis.h"
 
 #include <algorithm>
@@ -26,12 +27,8 @@ bool IsCellWord(uint16_t v) {
     return (v & 0xC000) == 0 || (digits != 0 && (digits & (digits - 1)) == 0);
 }
 
-std::string NotAKeyMessage(int32_t key) {
-    std::string text(1, '\'');
-    text += std::to_string(key);
-    text += '\'';
-    text += Sjis(" は問題番号のキーではありません");
-    return text;
+std::string NotAKeyMessage(const std::string& key) {
+    return "'" + QuoteForMessage(key) + "'" + Sjis(" は問題番号のキーではありません");
 }
 
 std::string NulMessage(int lineNumber) {
@@ -78,15 +75,8 @@ public:
     }
 
     bool Key(int32_t& key) {
-        std::string_view digits;
-        if (!Bare(digits) || digits.empty() || digits.size() > 9) return false;
-        int32_t value = 0;
-        for (const char c : digits) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + (c - '0');
-        }
-        key = value;
-        return true;
+        std::string_view number;
+        return Bare(number) && ParseInt32(number, key) == TIntegerText::Ok;
     }
 
 private:
@@ -155,11 +145,10 @@ TDataInfo ReadQuizLine(std::string_view line) {
 }
 
 std::string QuizKeyText(int32_t key) {
-    const auto k = static_cast<uint32_t>(key);
-    std::string text = std::to_string(k >> 4);
-    if ((k & 15) != 0) {
+    std::string text = std::to_string(QuizNumberOf(key));
+    if (SubNumberOf(key) != 0) {
         text += '-';
-        text += std::to_string(k & 15);
+        text += std::to_string(SubNumberOf(key));
     }
     return text;
 }
@@ -175,16 +164,24 @@ std::string CellsToText(std::span<const uint16_t, 81> cells) {
 }
 
 void TextToCells(const std::string& text, std::span<uint16_t, 81> cells) {
+    const auto notACell = [](const std::string& field) {
+        return TConversionError("'" + QuoteForMessage(field) + "'" +
+                                Sjis(" はセルの値ではありません"));
+    };
     TCommaFile reader;
     reader.SetLine(text);
     for (uint16_t& cell : cells) {
-        const int32_t field = reader.NextInteger();
+        int32_t field = 0;
+        try {
+            field = reader.NextInteger();
+        } catch (const TNumberRangeError& e) {
+            throw notACell(e.Field());
+        }
         auto v = static_cast<uint16_t>(static_cast<uint32_t>(field) & 0xFFFF);
         // Only cell words enter the board: a hand-edited value with stray bits or with an
         // origin but not one digit would break every scan that trusts the word.
         if (!IsCellWord(v) || static_cast<uint32_t>(field) > 0xFFFF)
-            throw TConversionError("'" + std::to_string(field) + "'" +
-                                   Sjis(" はセルの値ではありません"));
+            throw notACell(std::to_string(field));
         const unsigned digits = v & 0x1FF;
         if ((v & 0xC000) == 0 && digits != 0 && (digits & (digits - 1)) == 0) v |= 0x8000;
         cell = v;
@@ -236,7 +233,7 @@ void TQuizList::OpenBook(const std::string& path) {
     std::string failure;
     if (result == TReadResult::Failed) failure = error;
 
-    int32_t firstBadKey = 0;
+    std::string firstBadKey;
     int badKeys = 0;
     if (result == TReadResult::Ok) {
         const std::string_view text(content);
@@ -263,6 +260,10 @@ void TQuizList::OpenBook(const std::string& path) {
             TDataInfo record;
             try {
                 record = ReadQuizLine(line);
+            } catch (const TNumberRangeError& e) {
+                // Past 32 bits it is no key either, rather than one wrapped onto a real quiz.
+                if (badKeys++ == 0) firstBadKey = e.Field();
+                continue;
             } catch (const TConversionError& e) {
                 failure = e.what();
                 break;
@@ -271,7 +272,7 @@ void TQuizList::OpenBook(const std::string& path) {
             // that no control can show and that no key arithmetic expects.
             // Such a line is skipped; the quizzes behind it are read all the same.
             if (record.Key < 0 || record.Key > MaxQuizKey) {
-                if (badKeys++ == 0) firstBadKey = record.Key;
+                if (badKeys++ == 0) firstBadKey = std::to_string(record.Key);
                 continue;
             }
             Records.push_back(std::move(record));

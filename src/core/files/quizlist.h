@@ -10,16 +10,29 @@
 
 namespace ravelo {
 
+// A quiz key holds the quiz number above four bits of sub number. Shifted as unsigned, so
+// that the number -1 of "no quiz chosen" gives the same key as it always did.
+constexpr int32_t QuizKeyOf(int32_t number, int32_t sub) {
+    return static_cast<int32_t>(static_cast<uint32_t>(number) << 4 | static_cast<uint32_t>(sub));
+}
+constexpr int32_t QuizNumberOf(int32_t key) {
+    return static_cast<int32_t>(static_cast<uint32_t>(key) >> 4);
+}
+constexpr int32_t SubNumberOf(int32_t key) {
+    return key & 0xF;
+}
+
 // Quiz keys run from quiz 0 sub 0 to quiz 999 sub 15.
 constexpr int32_t MaxQuizNumber = 999;
 constexpr int32_t MaxSubNumber = 15;
-constexpr int32_t MaxQuizKey = MaxQuizNumber * 16 + MaxSubNumber;
+constexpr int32_t MaxQuizKey = QuizKeyOf(MaxQuizNumber, MaxSubNumber);
 
 // The quiz list text of a key: "12" for sub number 0, else "12-3".
 std::string QuizKeyText(int32_t key);
 
 // One record line of a quiz book: key, cross flag, cell text and names text, the two texts
-// unescaped; whatever follows is ignored. A key that is no number throws TNotIntegerError.
+// unescaped; whatever follows is ignored. A key that is no number throws TNotIntegerError, one
+// beyond 32 bits TNumberRangeError.
 TDataInfo ReadQuizLine(std::string_view line);
 
 // The cell text of a quiz: each of the 81 cell words followed by ",", open cells as 0.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "files/commafile.h"
+#include "files/integertext.h"
 
 namespace ravelo {
 namespace {
@@ -97,40 +98,41 @@ std::vector<std::string> SplitCommaText(std::string_view line) {
 }
 
 int32_t ParseSigned(std::string_view text) {
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) ++i;
-    uint32_t value = 0; // wraps: an overlong number keeps its low 32 bits
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-    if (negative) value = 0u - value;
-    return static_cast<int32_t>(value);
+    // Only the leading number counts: the catalogue has always read "12x" as 12.
+    std::size_t end = !text.empty() && text[0] == '-' ? 1 : 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const std::string_view number = text.substr(0, end);
+    int32_t value = 0;
+    if (ParseInt32(number, value) == TIntegerText::OutOfRange)
+        throw TNumberRangeError(std::string(number));
+    return value;
 }
 
 bool TryTextToInteger(std::string_view text, int32_t& value) {
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    const std::string_view number = text.substr(start);
     std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const std::size_t n = number.size();
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < n && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
     bool hex = false;
-    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    if (i < n && (number[i] == '$' || number[i] == 'x' || number[i] == 'X')) {
         hex = true;
         ++i;
-    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < n && number[i] == '0' && (number[i + 1] == 'x' || number[i + 1] == 'X')) {
         hex = true;
         i += 2;
     }
+    if (!hex) return ParseInt32(number, value) == TIntegerText::Ok;
     if (i == n) return false;
+    // Hexadecimal takes any 32-bit pattern, so "$80000008" is negative.
     uint64_t v = 0;
     for (; i < n; ++i) {
-        const int d =
-            hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+        const int d = HexDigit(number[i]);
         if (d < 0) return false;
-        v = v * (hex ? 16u : 10u) + static_cast<uint64_t>(d);
-        // Hexadecimal takes any 32-bit pattern; decimal must fit a signed 32-bit integer.
-        const uint64_t limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
-        if (v > limit) return false;
+        v = v * 16u + static_cast<uint64_t>(d);
+        if (v > 0xFFFFFFFFull) return false;
     }
     uint32_t bits = static_cast<uint32_t>(v);
     if (negative) bits = 0u - bits;

@@ -18,8 +18,8 @@ std::string JoinCommaText(const std::vector<std::string>& items);
 // a blank (1–32) ends an unquoted item, and a NUL byte ends the line.
 std::vector<std::string> SplitCommaText(std::string_view line);
 
-// An optional "-" and the decimal digits up to the first other byte; 0 without digits.
-// Never fails; a number beyond 32 bits keeps its low 32 bits.
+// An optional "-" and the decimal digits up to the first other byte; 0 without digits. A
+// number beyond 32 bits throws TNumberRangeError (files/commafile.h).
 int32_t ParseSigned(std::string_view text);
 
 // The toolkit's text-to-integer conversion: leading blanks, an optional sign, then decimal

@@ -1,6 +1,7 @@
 #include "names/namelist.h"
 
 #include "files/commafile.h"
+#include "files/integertext.h"
 #include "files/sjis.h"
 #include "files/stringcsv.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr char ReadSeparators[] = "@=#:";  // attribute 1–4 in the names text
 constexpr char SavedSeparators[] = "=@#:"; // copy and paste exchanged for the saved names
 
-bool OnBoard(int64_t v) {
+bool OnBoard(int32_t v) {
     return v >= 0 && v <= 8;
 }
 
@@ -30,18 +31,18 @@ size_t FindChar(const std::string& text, char c) {
 }
 
 // A decimal integer with an optional sign; anything else is the reader's conversion error.
-// Values beyond any board coordinate are clamped, they are dropped later anyway.
-int64_t FieldToInt(const std::string& field) {
-    size_t i = 0;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
-    if (i == field.size()) throw TNotIntegerError(field);
-    int64_t value = 0;
-    for (size_t k = i; k < field.size(); ++k) {
-        const char c = field[k];
-        if (c < '0' || c > '9') throw TNotIntegerError(field);
-        if (value < 1000000) value = value * 10 + (c - '0');
+// One beyond 32 bits is off the board like any other large value, and -1 stands for it.
+int32_t FieldToInt(const std::string& field) {
+    int32_t value = 0;
+    switch (ParseInt32(field, value)) {
+    case TIntegerText::Ok:
+        return value;
+    case TIntegerText::OutOfRange:
+        return -1;
+    case TIntegerText::NotANumber:
+        break;
     }
-    return field[0] == '-' ? -value : value;
+    throw TNotIntegerError(field);
 }
 
 // UTF-32 of a CP932 name for the collation; false when the bytes are no CP932 text.
@@ -253,8 +254,8 @@ void TNameList::AddEntry(const std::string& entry) {
 
     const std::vector<std::string> fields = SplitCommaText(text);
     if (fields.size() == 3) {
-        const int64_t col = FieldToInt(fields[2]);
-        const int64_t row = FieldToInt(fields[1]);
+        const int32_t col = FieldToInt(fields[2]);
+        const int32_t row = FieldToInt(fields[1]);
         // A hand-edited file may name cells off the board: such entries are dropped.
         if (OnBoard(row) && OnBoard(col))
             SetCellName(static_cast<int>(row), static_cast<int>(col), attr, fields[0]);

@@ -98,6 +98,20 @@ TEST(PuzzleText, EnteringAPuzzleIsOneStepBackAndTheLinesComeOut) {
     EXPECT_EQ(board.Cells(), before) << "the board as it was before the paste";
 }
 
+TEST(PuzzleText, GivenDigitsAreTheGivensWithTheirOwnDigits) {
+    std::array<uint8_t, 81> digits{};
+    std::string error;
+    ASSERT_TRUE(ReadPuzzleText(kEasy, false, digits, error));
+    TNumMatrix board;
+    EnterPuzzle(board, digits);
+    TAnalysisRun run;
+    run.Execute(board);
+    ASSERT_TRUE(board.IsSolved());
+    const int open = static_cast<int>(std::find(digits.begin(), digits.end(), 0) - digits.begin());
+    board.SetCell(open, (board.Cell(open) & kAllDigits) | kEnteredOrigin);
+    EXPECT_EQ(GivenDigits(board), digits) << "deduced and entered cells are no givens";
+}
+
 TEST(RunStep, TheHintIsTheRunsFirstPlacementAndUndoTakesItBack) {
     // Watches a whole run for its first placement.
     struct TFirst : TAnalysisObserver {

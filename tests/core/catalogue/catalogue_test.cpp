@@ -95,13 +95,9 @@ TEST_F(TCatalogueTest, StoreBookReplacesOnlyTheSameFileOfTheSameSite) {
     EXPECT_EQ(Catalogue.StoreBook({257, 0, "d", "x" + kanji + ".npm"}), 2u);
     EXPECT_EQ(Catalogue.Items(0)->Text, "b");
     EXPECT_TRUE(Catalogue.Dirty);
-
-    Catalogue.CurrentSite = Catalogue.Sites().NewSite(0, "S");
-    EXPECT_EQ(Catalogue.NewBook(), 3u);
-    EXPECT_EQ(Books().back(), "256::Items3");
 }
 
-TEST_F(TCatalogueTest, SelectSiteListsItsBooksSortedAsReadThenAddedInOrder) {
+TEST_F(TCatalogueTest, ASitesBooksComeSortedAsReadThenAddedInOrder) {
     Load("N00000100,0,A,,,,\r\n"
          "N00000101,0,B,,,,\r\n"
          "D:256,0,cherry,c.npm\r\n"
@@ -112,11 +108,10 @@ TEST_F(TCatalogueTest, SelectSiteListsItsBooksSortedAsReadThenAddedInOrder) {
     Catalogue.StoreBook({256, 0, "Zebra", "z.npm"});
     Catalogue.StoreBook({256, 0, "aardvark", "aa.npm"});
     std::vector<std::string> listed;
-    Catalogue.OnBookListed = [&](TDataInfo* book) { listed.push_back(book->Text); };
-    TNodeInfo* site = Catalogue.Sites().FindSite(256);
-    Catalogue.SelectSite(site);
-    EXPECT_EQ(Catalogue.CurrentSite, site);
+    for (const TDataInfo* book : Catalogue.BooksOf(Catalogue.Sites().FindSite(256)))
+        listed.push_back(book->Text);
     EXPECT_THAT(listed, ElementsAre("apple", "Apple", "Banana", "cherry", "Zebra", "aardvark"));
+    EXPECT_THAT(Catalogue.BooksOf(nullptr), IsEmpty());
 }
 
 TEST_F(TCatalogueTest, DeletingASiteTakesItsChildSitesAndAllTheirBookFiles) {
@@ -202,6 +197,16 @@ TEST_F(TCatalogueTest, AFailedReadReportsAndKeepsWhatWasReadUnchangedAndUnsorted
     ASSERT_EQ(Sink.Messages.size(), 2u);
     EXPECT_TRUE(Sink.Messages[1].second.starts_with(Sjis("データが読込めません!") + "\n"));
     EXPECT_FALSE(Catalogue.Dirty);
+}
+
+TEST_F(TCatalogueTest, ABookLineWithASiteIdPast32BitsIsDamageNotAnotherSitesBook) {
+    Load("N00000100,0,A,,,,\r\n"
+         "D:4294967552,0,x,x.npm\r\n" // 2^32 + 256
+         "D:256,0,y,y.npm\r\n");
+    EXPECT_THAT(Books(), IsEmpty());
+    ASSERT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_THAT(Sink.Messages[0].second,
+                ::testing::HasSubstr(Sjis("'4294967552' は範囲外の整数です")));
 }
 
 TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAlone) {

@@ -143,3 +143,21 @@ TEST_F(AtomicFile, KeepsADamagedOriginalBesideItEvenForALongName) {
     }
     EXPECT_EQ(bytes, ReadFile(path));
 }
+
+TEST_F(AtomicFile, RenamingNeverReplacesAFile) {
+    const std::string from = Dir.File("a.npm"), to = Dir.File("b.npm");
+    WriteFile(from, "mine");
+    WriteFile(to, "theirs");
+    std::string error;
+    EXPECT_FALSE(RenameNoReplace(from, to, error));
+    EXPECT_EQ(SystemMessage(EEXIST), error);
+    EXPECT_EQ("mine", ReadFile(from));
+    EXPECT_EQ("theirs", ReadFile(to));
+
+    std::filesystem::remove(to);
+    ASSERT_TRUE(RenameNoReplace(from, to, error)) << error;
+    EXPECT_EQ("mine", ReadFile(to));
+    EXPECT_EQ(1u, Dir.EntryCount());
+    EXPECT_FALSE(RenameNoReplace(from, Dir.File("c.npm"), error));
+    EXPECT_EQ(SystemMessage(ENOENT), error);
+}

@@ -112,11 +112,10 @@ TEST(CommaFile, NoCursorBeforeTheFirstLine) {
 
 TEST(CommaFile, IntegersAndBooleans) {
     TCommaFile f;
-    f.SetLine(",-5,+7,4294967297,-2147483648,true,01,,1,");
+    f.SetLine(",-5,+7,-2147483648,true,01,,1,");
     EXPECT_EQ(0, f.NextInteger());
     EXPECT_EQ(-5, f.NextInteger());
     EXPECT_EQ(7, f.NextInteger());
-    EXPECT_EQ(1, f.NextInteger()); // low 32 bits
     EXPECT_EQ(INT32_MIN, f.NextInteger());
     EXPECT_FALSE(f.NextBoolean());
     EXPECT_FALSE(f.NextBoolean());
@@ -135,6 +134,18 @@ TEST(CommaFile, NotAnIntegerCarriesTheField) {
             EXPECT_EQ(bad, e.Field());
             EXPECT_EQ("'" + QuoteForMessage(bad) + "'" + Sjis(" は整数ではありません"), e.what());
         }
+    }
+}
+
+TEST(CommaFile, ANumberPast32BitsIsOutOfRangeNotWrapped) {
+    TCommaFile f;
+    f.SetLine("4294967297,");
+    try {
+        f.NextInteger();
+        ADD_FAILURE() << "read as its low 32 bits";
+    } catch (const TNumberRangeError& e) {
+        EXPECT_EQ("4294967297", e.Field());
+        EXPECT_EQ("'4294967297'" + Sjis(" は範囲外の整数です"), e.what());
     }
 }
 

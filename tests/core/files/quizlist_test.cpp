@@ -92,6 +92,10 @@ TEST_F(QuizList, ReadingABook) {
          "16" + a + "16000" + a + "17" + a,
          {16, 17},
          "'16000'" + Sjis(" は問題番号のキーではありません")},
+        {"key past 32 bits, skipped rather than wrapped onto 16",
+         "17" + a + "4294967312" + a + "33" + a,
+         {17, 33},
+         "'4294967312'" + Sjis(" は問題番号のキーではありません")},
         {"negative keys, told once",
          "-16" + a + "17" + a + "-1" + a,
          {17},
@@ -129,6 +133,7 @@ TEST_F(QuizList, ReadingABook) {
 TEST_F(QuizList, APartlyReadBookIsKeptBesideItBeforeItsFirstSave) {
     const std::string a = ",0,\"" + Cells({}) + "\",,\r\n";
     const std::string damaged[] = {"16" + a + "ab" + a + "17" + a, "16" + a + "99999" + a,
+                                   "16" + a + "4294967312" + a,
                                    "16" + a + std::string("1\0", 2) + a};
     for (const std::string& file : damaged) {
         TScratchDir dir;
@@ -287,10 +292,11 @@ TEST(QuizCells, CellTextRoundTripAndDamage) {
         {"", {0, 0, 0}, false},
         {"32784", {0x8010, 0, 0}, false},
         {"256,x,2,", {0x8100, 0, 0}, true},
-        {"256,32771,", {0x8100, 0, 0}, true}, // an origin with two digits
-        {"256,32768,", {0x8100, 0, 0}, true}, // an origin without a digit
-        {"256,512,", {0x8100, 0, 0}, true},   // bit 9
-        {"256,65792,", {0x8100, 0, 0}, true}, // beyond 16 bits
+        {"256,32771,", {0x8100, 0, 0}, true},      // an origin with two digits
+        {"256,32768,", {0x8100, 0, 0}, true},      // an origin without a digit
+        {"256,512,", {0x8100, 0, 0}, true},        // bit 9
+        {"256,65792,", {0x8100, 0, 0}, true},      // beyond 16 bits
+        {"256,4294967297,", {0x8100, 0, 0}, true}, // beyond 32 bits: not the candidate 9
         {"256,-1,", {0x8100, 0, 0}, true},
     };
     for (const TCase& c : cases) {
@@ -306,7 +312,11 @@ TEST(QuizCells, CellTextRoundTripAndDamage) {
     }
 }
 
-TEST(QuizCells, KeyTexts) {
+TEST(QuizCells, KeysAndTheirTexts) {
+    EXPECT_EQ(195, QuizKeyOf(12, 3));
+    EXPECT_EQ(12, QuizNumberOf(195));
+    EXPECT_EQ(3, SubNumberOf(195));
+    EXPECT_EQ(-16, QuizKeyOf(-1, 0)) << "no quiz chosen: a key that no book holds";
     EXPECT_EQ("1", QuizKeyText(16));
     EXPECT_EQ("1-1", QuizKeyText(17));
     EXPECT_EQ("999-15", QuizKeyText(MaxQuizKey));

@@ -61,8 +61,9 @@ TEST(CommaText, ParseSigned) {
     const struct {
         std::string text;
         int32_t value;
-    } cases[] = {{"-12x", -12}, {"x12", 0}, {"", 0}, {"-", 0}, {"42", 42}, {"4294967298", 2}};
+    } cases[] = {{"-12x", -12}, {"x12", 0}, {"", 0}, {"-", 0}, {"42", 42}, {"+4", 0}};
     for (const auto& c : cases) EXPECT_EQ(c.value, ParseSigned(c.text)) << c.text;
+    EXPECT_THROW(ParseSigned("4294967298x"), TNumberRangeError) << "not wrapped onto 2";
 }
 
 TEST(CommaText, TextToInteger) {
