@@ -55,10 +55,10 @@ using Colours = std::vector<QColor>;
 
 TEST_F(RelayPixelsTest, EachAttributeHasItsFrames) {
     // (0, 0) lies in a tinted box, (0, 4) in a white one.
-    Names().SetCellName(0, 0, NameAttr::CopySource, "A");
-    Names().SetCellName(0, 4, NameAttr::PasteDest, "B");
-    Names().SetCellName(1, 4, NameAttr::CopyPaste, "C");
-    Names().SetCellName(0, 1, NameAttr::Answer, "D");
+    Names().SetCellName(0, 0, TNameAttr::CopySource, "A");
+    Names().SetCellName(0, 4, TNameAttr::PasteDest, "B");
+    Names().SetCellName(1, 4, TNameAttr::CopyPaste, "C");
+    Names().SetCellName(0, 1, TNameAttr::Answer, "D");
     const QImage img = Shot();
     const QColor e = EvenBox, w = OddBox;
 
@@ -88,7 +88,7 @@ TEST_F(RelayPixelsTest, EachAttributeHasItsFrames) {
 
 TEST_F(RelayPixelsTest, ANamedBlockGetsABlackEdgeAndItsCellsShrink) {
     Names().SetBlockName(4, "P");
-    Names().SetCellName(4, 4, NameAttr::CopySource, "A");
+    Names().SetCellName(4, 4, TNameAttr::CopySource, "A");
     const QImage img = Shot();
     for (int row = 3; row < 6; ++row)
         for (int col = 3; col < 6; ++col) {
@@ -105,7 +105,7 @@ TEST_F(RelayPixelsTest, ANamedBlockGetsABlackEdgeAndItsCellsShrink) {
 }
 
 TEST_F(RelayPixelsTest, AnAnswerCellsFillReplacesTheClashAndItsDigitStandsOverTheName) {
-    Names().SetCellName(0, 0, NameAttr::Answer, "A");
+    Names().SetCellName(0, 0, TNameAttr::Answer, "A");
     Board().SetCell(TNumMatrix::Index(0, 0), 0x8000 | 0x100); // two given 1s in a row
     Board().SetCell(TNumMatrix::Index(0, 8), 0x8000 | 0x100);
     const QImage img = Shot();
@@ -120,7 +120,7 @@ TEST_F(RelayPixelsTest, AnAnswerCellsFillReplacesTheClashAndItsDigitStandsOverTh
 }
 
 TEST_F(RelayPixelsTest, TheAnswerBoxShowsTheAnswerInNavyOnOrange) {
-    Names().SetCellName(0, 0, NameAttr::Answer, "A");
+    Names().SetCellName(0, 0, TNameAttr::Answer, "A");
     LoadPuzzle(CorpusLine("easy.sol.txt", 0));
     auto* answer = Child<QLineEdit>("Answer");
     ASSERT_FALSE(answer->text().isEmpty());

@@ -206,7 +206,7 @@ TEST_F(RelayBarsTest, ACapitalLetterMakesAnAnswerCellUnlessTheNameIsTaken) {
     GoTo(0, 0);
     Type("A");
     EXPECT_EQ(NameAt(0, 0), "A");
-    EXPECT_EQ(Names().AttrAt(0, 0), NameAttr::Answer);
+    EXPECT_EQ(Names().AttrAt(0, 0), TNameAttr::Answer);
     EXPECT_TRUE(Grid().Cell(0, 0).isEmpty()) << "the letter is no digit of the cell";
     EXPECT_TRUE(Action("DeleteAction")->isEnabled()) << "the current cell now bears a name";
 
@@ -222,11 +222,11 @@ TEST_F(RelayBarsTest, ACapitalLetterMakesAnAnswerCellUnlessTheNameIsTaken) {
     EXPECT_EQ(Recorder.Messages.size(), 1u) << "the cell may keep its own letter";
     EXPECT_EQ(NameAt(0, 0), "A");
 
-    Names().SetCellName(4, 4, NameAttr::CopySource, "C");
+    Names().SetCellName(4, 4, TNameAttr::CopySource, "C");
     GoTo(4, 4);
     Type("B");
     EXPECT_EQ(NameAt(4, 4), "B");
-    EXPECT_EQ(Names().AttrAt(4, 4), NameAttr::Answer);
+    EXPECT_EQ(Names().AttrAt(4, 4), TNameAttr::Answer);
     Type("c");
     EXPECT_EQ(NameAt(4, 4), "B") << "small letters are no names";
 
@@ -246,14 +246,14 @@ TEST_F(RelayBarsTest, DefineOffersTheCellsAttributeOrTheLastChosen) {
     EXPECT_EQ(o.AttrIndex, 0) << "copy source at first";
     EXPECT_TRUE(o.AttrEnabled);
     EXPECT_EQ(NameAt(1, 1), "X");
-    EXPECT_EQ(Names().AttrAt(1, 1), NameAttr::PasteDest);
+    EXPECT_EQ(Names().AttrAt(1, 1), TNameAttr::PasteDest);
     EXPECT_TRUE(Action("SavePasteName")->isEnabled());
     EXPECT_FALSE(Action("SaveCopyName")->isEnabled());
     EXPECT_TRUE(Action("ClearAction")->isEnabled());
 
     GoTo(5, 5);
     EXPECT_EQ(Define({}).AttrIndex, 1) << "an unnamed cell: the attribute chosen last";
-    Names().SetCellName(5, 5, NameAttr::Answer, "K");
+    Names().SetCellName(5, 5, TNameAttr::Answer, "K");
     o = Define({});
     EXPECT_EQ(o.Name, QStringLiteral("K"));
     EXPECT_EQ(o.AttrIndex, 3) << "a named cell: its own";
@@ -265,8 +265,8 @@ TEST_F(RelayBarsTest, DefineOffersTheCellsAttributeOrTheLastChosen) {
 }
 
 TEST_F(RelayBarsTest, DefineRefusesANameThatACopyOrPasteCellElsewhereHolds) {
-    Names().SetCellName(0, 0, NameAttr::CopySource, "A");
-    Names().SetCellName(0, 1, NameAttr::Answer, "N");
+    Names().SetCellName(0, 0, TNameAttr::CopySource, "A");
+    Names().SetCellName(0, 1, TNameAttr::Answer, "N");
     Names().SetBlockName(4, "B");
     GoTo(3, 3);
     struct TCase {
@@ -282,20 +282,20 @@ TEST_F(RelayBarsTest, DefineRefusesANameThatACopyOrPasteCellElsewhereHolds) {
                            {QStringLiteral("B"), 2, false}};
     for (const TCase& c : cases) {
         Recorder.Messages.clear();
-        Names().SetCellName(3, 3, 0, std::string());
+        Names().SetCellName(3, 3, TNameAttr::None, std::string());
         Define({c.Name, c.AttrIndex});
         const std::string name = c.Name.toStdString();
         EXPECT_EQ(NameAt(3, 3), c.Refused ? "" : name) << name;
         EXPECT_EQ(Recorder.Messages.size(), c.Refused ? 1u : 0u) << name;
     }
-    EXPECT_EQ(Names().AttrAt(3, 3), NameAttr::CopyPaste);
+    EXPECT_EQ(Names().AttrAt(3, 3), TNameAttr::CopyPaste);
 
     // The cell's own name passes, with a new attribute.
     GoTo(0, 0);
     Recorder.Messages.clear();
     Define({QStringLiteral("A"), 3});
     EXPECT_TRUE(Recorder.Messages.empty());
-    EXPECT_EQ(Names().AttrAt(0, 0), NameAttr::Answer);
+    EXPECT_EQ(Names().AttrAt(0, 0), TNameAttr::Answer);
 }
 
 TEST_F(RelayBarsTest, ABlockNameCoversTheBlockAndIsItsOwn) {
@@ -323,7 +323,7 @@ TEST_F(RelayBarsTest, ABlockNameCoversTheBlockAndIsItsOwn) {
 
 TEST_F(RelayBarsTest, DeleteFollowsTheCurrentCellAndKeepsTheBlockName) {
     Names().SetBlockName(0, "P");
-    Names().SetCellName(1, 1, NameAttr::CopySource, "A");
+    Names().SetCellName(1, 1, TNameAttr::CopySource, "A");
     GoTo(0, 1);
     EXPECT_FALSE(Action("DeleteAction")->isEnabled());
     GoTo(1, 1);
@@ -335,23 +335,23 @@ TEST_F(RelayBarsTest, DeleteFollowsTheCurrentCellAndKeepsTheBlockName) {
 
 TEST_F(RelayBarsTest, SaveAndRestoreFollowTheListAndClearAllEmptiesTheSavedNames) {
     struct TCase {
-        int Attr;
+        TNameAttr Attr;
         bool SaveCopy;
         bool SavePaste;
     };
     for (const TCase c :
-         {TCase{NameAttr::CopySource, true, false}, TCase{NameAttr::PasteDest, false, true},
-          TCase{NameAttr::CopyPaste, true, true}, TCase{NameAttr::Answer, false, false}}) {
+         {TCase{TNameAttr::CopySource, true, false}, TCase{TNameAttr::PasteDest, false, true},
+          TCase{TNameAttr::CopyPaste, true, true}, TCase{TNameAttr::Answer, false, false}}) {
         Board().ClearAll();
         Names().SetCellName(2, 7, c.Attr, "A");
         Form->RefreshWindow();
-        EXPECT_EQ(Action("SaveCopyName")->isEnabled(), c.SaveCopy) << c.Attr;
-        EXPECT_EQ(Action("SavePasteName")->isEnabled(), c.SavePaste) << c.Attr;
-        EXPECT_TRUE(Action("ClearAction")->isEnabled()) << c.Attr;
+        EXPECT_EQ(Action("SaveCopyName")->isEnabled(), c.SaveCopy) << int(c.Attr);
+        EXPECT_EQ(Action("SavePasteName")->isEnabled(), c.SavePaste) << int(c.Attr);
+        EXPECT_TRUE(Action("ClearAction")->isEnabled()) << int(c.Attr);
     }
 
     Board().ClearAll();
-    Names().SetCellName(2, 7, NameAttr::CopySource, "A");
+    Names().SetCellName(2, 7, TNameAttr::CopySource, "A");
     Form->RefreshWindow();
     EXPECT_FALSE(Action("PasteName")->isEnabled());
     Press(Action("SaveCopyName"));
@@ -363,7 +363,7 @@ TEST_F(RelayBarsTest, SaveAndRestoreFollowTheListAndClearAllEmptiesTheSavedNames
     EXPECT_FALSE(Action("ClearAction")->isEnabled());
     Press(Action("PasteName"));
     EXPECT_EQ(NameAt(2, 7), "A");
-    EXPECT_EQ(Names().AttrAt(2, 7), NameAttr::PasteDest);
+    EXPECT_EQ(Names().AttrAt(2, 7), TNameAttr::PasteDest);
     EXPECT_TRUE(Action("ClearAction")->isEnabled());
 
     Press(Action("ClearAction"));
@@ -375,11 +375,11 @@ TEST_F(RelayBarsTest, SaveAndRestoreFollowTheListAndClearAllEmptiesTheSavedNames
 }
 
 TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem) {
-    Names().SetCellName(0, 0, NameAttr::CopySource, "A");
-    Names().SetCellName(8, 8, NameAttr::CopySource, "B");
-    Names().SetCellName(4, 4, NameAttr::PasteDest, "A");
-    Names().SetCellName(0, 1, NameAttr::Answer, "C");
-    Names().SetCellName(0, 2, NameAttr::Answer, "D");
+    Names().SetCellName(0, 0, TNameAttr::CopySource, "A");
+    Names().SetCellName(8, 8, TNameAttr::CopySource, "B");
+    Names().SetCellName(4, 4, TNameAttr::PasteDest, "A");
+    Names().SetCellName(0, 1, TNameAttr::Answer, "C");
+    Names().SetCellName(0, 2, TNameAttr::Answer, "D");
     LoadSolved();
     ASSERT_TRUE(Form->Solved());
     const uint16_t a = Board().Candidates(0, 0);
@@ -400,10 +400,10 @@ TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem
     // The next quiz: its names make A and B paste destinations; the answer waits.
     Board().ClearAll();
     Board().SetCell(TNumMatrix::Index(2, 2), 0x8000 | DigitBit(1)); // a given digit is overwritten
-    Names().SetCellName(2, 2, NameAttr::PasteDest, "A");
-    Names().SetCellName(6, 6, NameAttr::PasteDest, "B");
-    Names().SetCellName(7, 7, NameAttr::PasteDest, "Z");
-    Names().SetCellName(3, 3, NameAttr::Answer, "C");
+    Names().SetCellName(2, 2, TNameAttr::PasteDest, "A");
+    Names().SetCellName(6, 6, TNameAttr::PasteDest, "B");
+    Names().SetCellName(7, 7, TNameAttr::PasteDest, "Z");
+    Names().SetCellName(3, 3, TNameAttr::Answer, "C");
     Form->RefreshWindow();
     const uint16_t unmatched = Word(7, 7);
     EXPECT_EQ(Answer()->text(), QString());
@@ -421,12 +421,12 @@ TEST_F(RelayBarsTest, ASolvedBoardGivesItsValuesAndAnswerAndTheNextQuizTakesThem
 
     // A solved board without copy sources keeps the values held.
     Board().ClearAll();
-    Names().SetCellName(0, 0, NameAttr::Answer, "C");
+    Names().SetCellName(0, 0, TNameAttr::Answer, "C");
     LoadSolved();
     EXPECT_TRUE(CopyBtn()->isEnabled());
     EXPECT_FALSE(Action("CopyAction")->isEnabled());
     Board().ClearAll();
-    Names().SetCellName(5, 5, NameAttr::PasteDest, "A");
+    Names().SetCellName(5, 5, TNameAttr::PasteDest, "A");
     Form->RefreshWindow();
     Press(Action("PasteAction"));
     EXPECT_EQ(Word(5, 5), 0x4000 | a) << "still the first quiz's values";
@@ -449,8 +449,8 @@ TEST_F(RelayBarsTest, ChoosingTheNextQuizOfABookEmptiesTheAnswerAndKeepsWhatWasS
     choose(quizzes, 0);
     ASSERT_EQ(Board().QuizNumber, 1);
 
-    Names().SetCellName(0, 1, NameAttr::CopySource, "B");
-    Names().SetCellName(4, 4, NameAttr::Answer, "A");
+    Names().SetCellName(0, 1, TNameAttr::CopySource, "B");
+    Names().SetCellName(4, 4, TNameAttr::Answer, "A");
     Click(RunBtn());
     ASSERT_TRUE(Form->Solved());
     EXPECT_FALSE(Answer()->text().isEmpty());
@@ -466,7 +466,7 @@ TEST_F(RelayBarsTest, ChoosingTheNextQuizOfABookEmptiesTheAnswerAndKeepsWhatWasS
     EXPECT_FALSE(Action("PasteAction")->isEnabled()) << "no paste destination yet";
 
     Press(Action("PasteName"));
-    EXPECT_EQ(Names().AttrAt(0, 1), NameAttr::PasteDest);
+    EXPECT_EQ(Names().AttrAt(0, 1), TNameAttr::PasteDest);
     Press(Action("PasteAction"));
     EXPECT_EQ(Word(0, 1), 0x4000 | b);
 }

@@ -16,13 +16,15 @@ void CheckList(const TNameList& list) {
     for (int i = 0; i < list.Count(); ++i) {
         const TNameRec& r = list.Items(i);
         if (r.Name.empty() || r.Row < 0 || r.Row > 8 || r.Col < 0 || r.Col > 8) std::abort();
-        if (r.Attr < 0 || r.Attr > 4) std::abort();
+        const auto attr = static_cast<int>(r.Attr);
+        if (attr < 0 || attr > 4) std::abort();
         for (int k = i + 1; k < list.Count(); ++k) {
+            const auto other = static_cast<int>(list.Items(k).Attr);
             const TNameRec& o = list.Items(k);
-            if ((r.Attr == 0) == (o.Attr == 0) && r.Col == o.Col && (r.Attr == 0 || r.Row == o.Row))
+            if ((attr == 0) == (other == 0) && r.Col == o.Col && (attr == 0 || r.Row == o.Row))
                 std::abort(); // two records for one cell or one block
         }
-        if (r.Attr != 0 && list.AttrAt(r.Row, r.Col) < 1) std::abort();
+        if (attr != 0 && static_cast<int>(list.AttrAt(r.Row, r.Col)) < 1) std::abort();
     }
 }
 

@@ -42,7 +42,7 @@ public:
         return !Names.BlockNameAt(row, col).empty();
     }
     bool IsAnswerCell(int row, int col) const override {
-        return Names.AttrAt(row, col) == NameAttr::Answer;
+        return Names.AttrAt(row, col) == TNameAttr::Answer;
     }
     void DrawCellName(QPainter& p, int row, int col, const QRect& rect,
                       const QColor&) const override {

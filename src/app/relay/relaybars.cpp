@@ -256,7 +256,7 @@ bool TRelayBars::TakenElsewhere(const std::string& name, TAttrSet set, int row, 
     for (int i = 0; i < Names.Count(); ++i) {
         const TNameRec& r = Names.Items(i);
         if (r.Name != name || !InAttrSet(r.Attr, set)) continue;
-        if (r.Attr == NameAttr::Block || r.Row != row || r.Col != col) return true;
+        if (r.Attr == TNameAttr::Block || r.Row != row || r.Col != col) return true;
     }
     return false;
 }
@@ -276,7 +276,7 @@ void TRelayBars::NameCellByLetter(QChar letter, int row, int col) {
         ShowTaken(name);
         return;
     }
-    Names.SetCellName(row, col, NameAttr::Answer, name);
+    Names.SetCellName(row, col, TNameAttr::Answer, name);
     NamesChanged();
     RedrawCell(row, col);
 }
@@ -286,7 +286,7 @@ void TRelayBars::N_NameClick() {
     const int col = Grid.Col();
     TNameRequest request = RequestAt(row, col);
     request.Name = Names.NameAt(row, col);
-    const int attr = Names.AttrAt(row, col);
+    const auto attr = static_cast<int>(Names.AttrAt(row, col));
     request.AttrIndex = attr >= 1 ? attr - 1 : FLastAttrIndex;
     const std::optional<TNameAnswer> answer =
         AskName(Host.Messages(), Host.DialogParent(), request);
@@ -297,7 +297,7 @@ void TRelayBars::N_NameClick() {
         FClearAction->setEnabled(Names.Count() > 0);
         return;
     }
-    Names.SetCellName(row, col, FLastAttrIndex + 1, answer->Name);
+    Names.SetCellName(row, col, static_cast<TNameAttr>(FLastAttrIndex + 1), answer->Name);
     NamesChanged();
     RedrawCell(row, col);
 }
@@ -305,7 +305,7 @@ void TRelayBars::N_NameClick() {
 void TRelayBars::N_DeleteClick() {
     const int row = Grid.Row();
     const int col = Grid.Col();
-    Names.SetCellName(row, col, 0, std::string());
+    Names.SetCellName(row, col, TNameAttr::None, std::string());
     NamesChanged();
     RedrawCell(row, col);
 }
@@ -332,7 +332,7 @@ void TRelayBars::ConnectActionExecute() {
     // Two blocks may not share a name, but a block may keep its own.
     for (int i = 0; i < Names.Count(); ++i) {
         const TNameRec& r = Names.Items(i);
-        if (r.Attr == NameAttr::Block && r.Col != block && r.Name == answer->Name) {
+        if (r.Attr == TNameAttr::Block && r.Col != block && r.Name == answer->Name) {
             ShowTaken(answer->Name);
             return;
         }
@@ -374,20 +374,20 @@ bool TRelayBars::BoxBearsName(int row, int col) const {
 }
 
 bool TRelayBars::IsAnswerCell(int row, int col) const {
-    return Names.AttrAt(row, col) == NameAttr::Answer;
+    return Names.AttrAt(row, col) == TNameAttr::Answer;
 }
 
 void TRelayBars::DrawCellName(QPainter& p, int row, int col, const QRect& rect,
                               const QColor& fill) const {
     const std::string name = Names.NameAt(row, col);
     if (name.empty()) return;
-    const int attr = Names.AttrAt(row, col);
+    const TNameAttr attr = Names.AttrAt(row, col);
     p.save();
     QRect r2 = rect.adjusted(1, 1, -1, -1);
-    Frame(p, r2, attr == NameAttr::CopyPaste ? CopyPasteFrame : FrameGrey);
-    if (attr == NameAttr::PasteDest || attr == NameAttr::CopyPaste) {
+    Frame(p, r2, attr == TNameAttr::CopyPaste ? CopyPasteFrame : FrameGrey);
+    if (attr == TNameAttr::PasteDest || attr == TNameAttr::CopyPaste) {
         // A two-pixel frame and, after a one-pixel gap, a one-pixel inner frame.
-        const QColor c = attr == NameAttr::CopyPaste ? CopyPasteFrame : FrameGrey;
+        const QColor c = attr == TNameAttr::CopyPaste ? CopyPasteFrame : FrameGrey;
         r2.adjust(1, 1, -1, -1);
         Frame(p, r2, c);
         r2.adjust(2, 2, -2, -2);

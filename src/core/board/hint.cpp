@@ -56,13 +56,13 @@ TRunStep NextRunStep(const TNumMatrix& board) {
 void ApplyRunStep(TNumMatrix& board, const TRunStep& step) {
     if (!step.Found()) return;
     board.PushSnapshot();
-    board.EntryMode = 2;
+    board.EntryMode = TEntryMode::Deduction;
     board.PlaceDigit(step.Row, step.Col, step.Digit);
 }
 
 void FillSolution(TNumMatrix& board, const std::array<uint8_t, 81>& solution) {
     board.PushSnapshot();
-    board.EntryMode = 2;
+    board.EntryMode = TEntryMode::Deduction;
     for (int i = 0; i < 81; ++i) {
         const int d = solution[static_cast<size_t>(i)];
         if (!HasOrigin(board.Cell(i)) && d >= 1 && d <= 9)

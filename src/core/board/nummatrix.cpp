@@ -28,7 +28,7 @@ TNumMatrix::TNumMatrix() {
 }
 
 uint16_t TNumMatrix::Origin() const {
-    return kOriginTable[EntryMode < 3 ? EntryMode : 2];
+    return kOriginTable[static_cast<int>(EntryMode)];
 }
 
 TCellKind TNumMatrix::CellKind(int row, int col) const {
@@ -91,17 +91,18 @@ void TNumMatrix::EnterDigit(int row, int col, std::string_view text) {
     if (text.empty() || text == "0")
         word = kAllDigits;
     else if (text.size() == 1 && text[0] >= '1' && text[0] <= '9')
-        word = DigitBit(text[0] - '0') | (EntryMode == 0 ? kGivenOrigin : kEnteredOrigin);
+        word = DigitBit(text[0] - '0') |
+               (EntryMode == TEntryMode::Givens ? kGivenOrigin : kEnteredOrigin);
     else
         return;
-    if (EntryMode != 0) PushSnapshot();
+    if (EntryMode != TEntryMode::Givens) PushSnapshot();
     Put(Index(row, col), word);
 }
 
 void TNumMatrix::ClearAll() {
     Names.Clear();
     UndoStack.Clear();
-    EntryMode = 0;
+    EntryMode = TEntryMode::Givens;
     CellWords.fill(0);
     SingleMarks.fill(0);
 }
@@ -135,7 +136,7 @@ void TNumMatrix::LoadQuiz(int index) {
 
 void TNumMatrix::Reset() {
     UndoStack.Clear();
-    EntryMode = 0;
+    EntryMode = TEntryMode::Givens;
     for (uint16_t& w : CellWords)
         if ((w & kOriginBits) != kGivenOrigin) w = 0;
     SingleMarks.fill(0);
@@ -192,7 +193,7 @@ void TNumMatrix::PlaceDigit(int row, int col, int digit) {
 
 void TNumMatrix::Recalculate() {
     PushSnapshot();
-    EntryMode = 2;
+    EntryMode = TEntryMode::Deduction;
     // Allowed digits depend on fixed words only, which this loop never changes. The masks are
     // gathered row by row so that no unit's mask waits on the one written just before.
     unsigned rowFixed[9], colFixed[9] = {}, boxFixed[9] = {}, mainFixed = 0, antiFixed = 0;
@@ -316,7 +317,7 @@ void TNumMatrix::RemoveCandidates(int index, unsigned mask) {
 }
 
 void TNumMatrix::AnalyseUnits(bool fix) {
-    EntryMode = 2;
+    EntryMode = TEntryMode::Deduction;
     for (int u = 0; u < 18; ++u) AnalyseUnitAt(kUnits.Cells[u], fix);
     for (int br = 0; br < 3; ++br) {
         for (int bc = 0; bc < 3; ++bc) {

@@ -13,6 +13,10 @@ namespace ravelo {
 // How the grid shows a cell, by its origin bits. Note the order: 2 is deduced, 3 entered.
 enum class TCellKind : uint8_t { Open = 0, Given = 1, Deduced = 2, Entered = 3 };
 
+// What a digit typed or fixed now is: a given of the problem being typed in, the user's own
+// answer, or the program's deduction (after Check or the analysis run has started).
+enum class TEntryMode : uint8_t { Givens = 0, Answers = 1, Deduction = 2 };
+
 // The 9x9 board of one puzzle: 81 cell words in row-major order (index = row * 9 + col), the
 // cross flag, the entry mode that picks the origin of newly fixed digits, the quiz and sub
 // number, and the two cell stacks it owns (the work stack for scans and the undo stack of
@@ -26,7 +30,7 @@ public:
     TNumMatrix();
 
     bool Cross = false;
-    uint8_t EntryMode = 0;
+    TEntryMode EntryMode = TEntryMode::Givens;
     TCellStack WorkStack;
     TCellStack UndoStack;
     int32_t QuizNumber = 0;

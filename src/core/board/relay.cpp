@@ -56,7 +56,7 @@ std::string TNumMatrix::GetAnswerText() const {
     std::string text;
     for (int i = 0; i < Names.Count(); ++i) {
         const TNameRec& r = Names.Items(i);
-        if (r.Attr != NameAttr::Answer) continue;
+        if (r.Attr != TNameAttr::Answer) continue;
         text += ' ';
         text += CandidateText(r.Row, r.Col);
     }

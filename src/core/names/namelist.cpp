@@ -123,7 +123,7 @@ void TNameList::MakeKey(TEntry& entry) {
     entry.SortKey.resize(need);
 }
 
-TNameList::TEntry TNameList::MakeEntry(int32_t row, int32_t col, int32_t attr,
+TNameList::TEntry TNameList::MakeEntry(int32_t row, int32_t col, TNameAttr attr,
                                        const std::string& name) {
     TEntry entry;
     entry.Rec.Row = row;
@@ -148,33 +148,33 @@ int TNameList::IndexOfName(const std::string& name, TAttrSet set) const {
 
 std::string TNameList::NameAt(int row, int col) const {
     for (const TEntry& e : Records)
-        if (e.Rec.Attr != NameAttr::Block && e.Rec.Row == row && e.Rec.Col == col)
+        if (e.Rec.Attr != TNameAttr::Block && e.Rec.Row == row && e.Rec.Col == col)
             return e.Rec.Name;
     return {};
 }
 
-int TNameList::AttrAt(int row, int col) const {
+TNameAttr TNameList::AttrAt(int row, int col) const {
     for (const TEntry& e : Records)
-        if (e.Rec.Attr != NameAttr::Block && e.Rec.Row == row && e.Rec.Col == col)
+        if (e.Rec.Attr != TNameAttr::Block && e.Rec.Row == row && e.Rec.Col == col)
             return e.Rec.Attr;
-    return -1;
+    return TNameAttr::None;
 }
 
 std::string TNameList::BlockNameAt(int row, int col) const {
     if (!OnBoard(row) || !OnBoard(col)) return {};
     const int block = BlockOf(row, col);
     for (const TEntry& e : Records)
-        if (e.Rec.Attr == NameAttr::Block && e.Rec.Col == block) return e.Rec.Name;
+        if (e.Rec.Attr == TNameAttr::Block && e.Rec.Col == block) return e.Rec.Name;
     return {};
 }
 
-void TNameList::SetCellName(int row, int col, int attr, const std::string& name) {
+void TNameList::SetCellName(int row, int col, TNameAttr attr, const std::string& name) {
     if (!OnBoard(row) || !OnBoard(col)) return;
     // Only names that the names text carries back unchanged.
     if (!name.empty() && !NameProblem(name).empty()) return;
     for (size_t i = 0; i < Records.size(); ++i) {
         TEntry& e = Records[i];
-        if (e.Rec.Attr == NameAttr::Block || e.Rec.Row != row || e.Rec.Col != col) continue;
+        if (e.Rec.Attr == TNameAttr::Block || e.Rec.Row != row || e.Rec.Col != col) continue;
         if (name.empty()) {
             Records.erase(Records.begin() + static_cast<ptrdiff_t>(i));
             return;
@@ -191,7 +191,7 @@ void TNameList::SetBlockName(int block, const std::string& name) {
     if (!OnBoard(block)) return;
     for (size_t i = 0; i < Records.size(); ++i) {
         TEntry& e = Records[i];
-        if (e.Rec.Attr != NameAttr::Block || e.Rec.Col != block) continue;
+        if (e.Rec.Attr != TNameAttr::Block || e.Rec.Col != block) continue;
         if (name.empty()) {
             Records.erase(Records.begin() + static_cast<ptrdiff_t>(i));
             return;
@@ -200,7 +200,7 @@ void TNameList::SetBlockName(int block, const std::string& name) {
         return;
     }
     if (name.empty()) return;
-    Records.push_back(MakeEntry(0, block, NameAttr::Block, name));
+    Records.push_back(MakeEntry(0, block, TNameAttr::Block, name));
 }
 
 void TNameList::SortByName() const {
@@ -222,9 +222,10 @@ std::string TNameList::EntriesText(TAttrSet set, const char* separators) const {
     std::string text;
     for (const TEntry& e : Records) {
         const TNameRec& r = e.Rec;
-        if (r.Attr < 1 || r.Attr > 4 || !InAttrSet(r.Attr, set)) continue;
+        const auto attr = static_cast<int32_t>(r.Attr);
+        if (attr < 1 || attr > 4 || !InAttrSet(r.Attr, set)) continue;
         text += r.Name;
-        text += separators[r.Attr - 1];
+        text += separators[attr - 1];
         text += std::to_string(r.Row);
         text += ':';
         text += std::to_string(r.Col);
@@ -242,11 +243,11 @@ void TNameList::SaveNames(TAttrSet set) {
 }
 
 void TNameList::AddEntry(const std::string& entry) {
-    int attr = 3;
+    TNameAttr attr = TNameAttr::CopyPaste;
     size_t at = std::string::npos;
     for (int k = 0; k < 4 && at == std::string::npos; ++k) {
         at = FindChar(entry, ReadSeparators[k]);
-        if (at != std::string::npos) attr = k + 1;
+        if (at != std::string::npos) attr = static_cast<TNameAttr>(k + 1);
     }
     std::string text = entry;
     if (at != std::string::npos) text[at] = ',';

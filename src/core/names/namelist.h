@@ -6,14 +6,15 @@
 namespace ravelo {
 
 // The five roles a named cell can play (TNameRec::Attr). The naming dialog's radio index is
-// the attribute minus one.
-namespace NameAttr {
-constexpr int32_t Block = 0;      // names a whole 3×3 block; drawn only
-constexpr int32_t CopySource = 1; // its value is copied out when the quiz is solved
-constexpr int32_t PasteDest = 2;  // receives the copied value of the same name
-constexpr int32_t CopyPaste = 3;  // both of the above
-constexpr int32_t Answer = 4;     // its digit goes into the answer line
-} // namespace NameAttr
+// the attribute minus one; the numbers are those of the names text.
+enum class TNameAttr : int32_t {
+    None = -1,      // an unnamed cell
+    Block = 0,      // names a whole 3×3 block; drawn only
+    CopySource = 1, // its value is copied out when the quiz is solved
+    PasteDest = 2,  // receives the copied value of the same name
+    CopyPaste = 3,  // both of the above
+    Answer = 4      // its digit goes into the answer line
+};
 
 // Sets of attributes, bit n standing for attribute n.
 using TAttrSet = uint32_t;
@@ -26,9 +27,10 @@ constexpr TAttrSet Answers = 16;      // {4}
 constexpr TAttrSet All = 31;          // {0, 1, 2, 3, 4}
 } // namespace AttrSet
 
-// True when the attribute is in the set; an attribute outside 0–7 is in no set.
-constexpr bool InAttrSet(int32_t attr, TAttrSet set) {
-    return attr >= 0 && attr <= 7 && ((set >> attr) & 1u) != 0;
+// True when the attribute is in the set; None is in no set.
+constexpr bool InAttrSet(TNameAttr attr, TAttrSet set) {
+    const auto bit = static_cast<int32_t>(attr);
+    return bit >= 0 && bit <= 7 && ((set >> bit) & 1u) != 0;
 }
 
 // Why a name cannot be given to a cell, as the message for the user (CP932), or the empty
@@ -40,7 +42,7 @@ std::string NameProblem(const std::string& name);
 struct TNameRec {
     int32_t Row = 0;
     int32_t Col = 0;
-    int32_t Attr = 0;
+    TNameAttr Attr = TNameAttr::Block;
     std::string Name; // CP932, never empty inside a list
 };
 
@@ -60,11 +62,12 @@ public:
     bool HasAttr(TAttrSet set) const;
     int IndexOfName(const std::string& name, TAttrSet set) const;
     std::string NameAt(int row, int col) const;
-    int AttrAt(int row, int col) const;
+    // The cell's attribute; None when it has no name.
+    TNameAttr AttrAt(int row, int col) const;
     std::string BlockNameAt(int row, int col) const;
 
     // A name that NameProblem refuses is not set (the cell keeps what it has).
-    void SetCellName(int row, int col, int attr, const std::string& name);
+    void SetCellName(int row, int col, TNameAttr attr, const std::string& name);
     void SetBlockName(int block, const std::string& name);
     // The list is kept in name order; the sort itself waits until the order is looked at, so
     // that loading many entries costs one sort, not one per entry.
@@ -92,7 +95,7 @@ private:
         bool Collated = false;
         bool KeyMade = false;
     };
-    TEntry MakeEntry(int32_t row, int32_t col, int32_t attr, const std::string& name);
+    TEntry MakeEntry(int32_t row, int32_t col, TNameAttr attr, const std::string& name);
     void SetName(TEntry& entry, const std::string& name);
     static void MakeKey(TEntry& entry);
     std::string EntriesText(TAttrSet set, const char* separators) const;

@@ -32,7 +32,7 @@ TEST(Board, NewBoardIsEmptyAndOpen) {
     }
     EXPECT_EQ(0, b.QuizKey());
     EXPECT_FALSE(b.Cross);
-    EXPECT_EQ(0, b.EntryMode);
+    EXPECT_EQ(TEntryMode::Givens, b.EntryMode);
     EXPECT_FALSE(b.CanUndo());
 }
 
@@ -142,14 +142,14 @@ TEST(Board, ClearAllAndResetKeepWhatTheyShould) {
     EXPECT_EQ(Given(1), b.Cell(0));
     for (int i = 1; i < 81; ++i) EXPECT_EQ(0, b.Cell(i)) << i;
     EXPECT_FALSE(b.CanUndo());
-    EXPECT_EQ(0, b.EntryMode);
+    EXPECT_EQ(TEntryMode::Givens, b.EntryMode);
     EXPECT_TRUE(b.Cross);
 
     b.Recalculate();
     b.ClearAll();
     for (int i = 0; i < 81; ++i) EXPECT_EQ(0, b.Cell(i));
     EXPECT_FALSE(b.CanUndo());
-    EXPECT_EQ(0, b.EntryMode);
+    EXPECT_EQ(TEntryMode::Givens, b.EntryMode);
     EXPECT_TRUE(b.Cross);
     EXPECT_EQ(195, b.QuizKey());
 }
@@ -158,7 +158,7 @@ TEST(Board, ClearAllAndResetKeepWhatTheyShould) {
 
 TEST(Deduction, EliminateLeavesAPeerHoldingOnlyTheDigit) {
     TNumMatrix b;
-    b.EntryMode = 2;
+    b.EntryMode = TEntryMode::Deduction;
     b.SetCell(I(0, 8), M({5}));
     b.PlaceDigit(0, 0, 5);
     EXPECT_EQ(Deduced(5), b.Cell(0));
@@ -167,7 +167,7 @@ TEST(Deduction, EliminateLeavesAPeerHoldingOnlyTheDigit) {
 
 TEST(Deduction, EliminateFixesAnyOpenSingleItVisits) {
     TNumMatrix b;
-    b.EntryMode = 2;
+    b.EntryMode = TEntryMode::Deduction;
     b.SetCell(I(0, 8), M({3}));
     b.SetCell(I(8, 8), M({3, 4}));
     b.PlaceDigit(0, 0, 5);
@@ -179,7 +179,7 @@ TEST(Deduction, EliminationChainsRunDepthFirst) {
     // (0,1) becomes 7 and takes 7 from (0,2) before the row scan reaches (0,2); a scan that
     // finished the row first would make (0,2) a 7 as well.
     TNumMatrix b;
-    b.EntryMode = 2;
+    b.EntryMode = TEntryMode::Deduction;
     b.SetCell(I(0, 1), M({5, 7}));
     b.SetCell(I(0, 2), M({5, 7}));
     b.PlaceDigit(0, 0, 5);
@@ -191,7 +191,7 @@ TEST(Deduction, DiagonalsOnlyInCrossMode) {
     for (bool cross : {false, true}) {
         TNumMatrix b;
         b.Cross = cross;
-        b.EntryMode = 2;
+        b.EntryMode = TEntryMode::Deduction;
         b.SetCell(I(8, 8), M({5, 6}));
         b.SetCell(I(2, 6), M({5, 6}));
         b.PlaceDigit(0, 0, 5);
@@ -204,7 +204,7 @@ TEST(Deduction, RecalculateNeverFixesAndUndoesReductions) {
     TNumMatrix b;
     Type(b, "12345678.........................................................................");
     b.Recalculate();
-    EXPECT_EQ(2, b.EntryMode);
+    EXPECT_EQ(TEntryMode::Deduction, b.EntryMode);
     EXPECT_EQ(M({9}), b.Cell(8)) << "one candidate left, still open";
     EXPECT_EQ(M({4, 5, 6, 7, 8, 9}), b.Cell(I(1, 0)));
     b.SetCandidates(1, 0, M({4}));
@@ -217,7 +217,7 @@ TEST(Deduction, RecalculateNeverFixesAndUndoesReductions) {
 TEST(Deduction, FixSinglesDoesNotEliminateButPlaceSinglesDoes) {
     for (bool place : {false, true}) {
         TNumMatrix b;
-        b.EntryMode = 2;
+        b.EntryMode = TEntryMode::Deduction;
         b.SetCell(I(0, 0), M({5}));
         b.SetCell(I(0, 4), M({5, 6}));
         b.SetCell(I(0, 1), M({5}));
@@ -251,7 +251,7 @@ TEST(Deduction, AnalyseUnitsHiddenSingleWithAndWithoutFix) {
     TNumMatrix b;
     HiddenSingleBoard(b);
     b.AnalyseUnits(false);
-    EXPECT_EQ(2, b.EntryMode);
+    EXPECT_EQ(TEntryMode::Deduction, b.EntryMode);
     EXPECT_EQ(M({4}), b.Cell(0)) << "stays open";
     EXPECT_EQ(M({6}), b.Cell(I(1, 1))) << "6 has one place in the box";
 

@@ -430,7 +430,7 @@ TEST(Reference, RandomStepsFromOddStates) {
             }
             }
             ASSERT_EQ(plain.C, board.Cells()) << "puzzle " << n << " step " << k << " kind " << s;
-            ASSERT_EQ(plain.Mode, board.EntryMode);
+            ASSERT_EQ(plain.Mode, static_cast<uint8_t>(board.EntryMode));
             ASSERT_EQ(plain.Undo, UndoWords(board));
         }
     }

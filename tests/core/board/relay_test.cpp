@@ -17,7 +17,8 @@ using namespace ravelo::testing;
 namespace {
 
 struct TNamed {
-    int Row, Col, Attr;
+    int Row, Col;
+    TNameAttr Attr;
     std::string Name;
 };
 struct TWord {
@@ -28,7 +29,7 @@ struct TWord {
 void Prepare(TNumMatrix& b, const std::vector<TWord>& words, const std::vector<TNamed>& names) {
     for (const TWord& w : words) b.SetCell(TNumMatrix::Index(w.Row, w.Col), w.Word);
     for (const TNamed& n : names) {
-        if (n.Attr == NameAttr::Block)
+        if (n.Attr == TNameAttr::Block)
             b.Names.SetBlockName(n.Col, n.Name);
         else
             b.Names.SetCellName(n.Row, n.Col, n.Attr, n.Name);
@@ -48,28 +49,28 @@ TEST(Relay, CopyAndAnswerTextOfNamedCells) {
         {"nothing named", {{0, 0, Given(3)}}, {}, "", ""},
         {"copy source and copy-and-paste, origin bits dropped",
          {{2, 7, Given(3)}, {4, 4, Deduced(9)}},
-         {{4, 4, NameAttr::CopyPaste, "C"}, {2, 7, NameAttr::CopySource, "A"}},
+         {{4, 4, TNameAttr::CopyPaste, "C"}, {2, 7, TNameAttr::CopySource, "A"}},
          "A=64,C=1,",
          ""},
         {"answer cells in name order, not board order",
          {{8, 8, Entered(3)}, {0, 0, Given(7)}, {4, 4, Deduced(5)}},
-         {{0, 0, NameAttr::Answer, "C"},
-          {8, 8, NameAttr::Answer, "A"},
-          {4, 4, NameAttr::Answer, "B"}},
+         {{0, 0, TNameAttr::Answer, "C"},
+          {8, 8, TNameAttr::Answer, "A"},
+          {4, 4, TNameAttr::Answer, "B"}},
          "",
          " 3 5 7"},
         {"open cells give their candidates, all nine give nothing",
          {{1, 1, M({2, 5})}, {3, 3, kAllDigits}, {3, 4, kAllDigits}},
-         {{1, 1, NameAttr::Answer, "A"},
-          {3, 3, NameAttr::Answer, "B"},
-          {3, 4, NameAttr::CopySource, "X"}},
+         {{1, 1, TNameAttr::Answer, "A"},
+          {3, 3, TNameAttr::Answer, "B"},
+          {3, 4, TNameAttr::CopySource, "X"}},
          "X=511,",
          " 25 "},
         {"paste destinations and blocks take no part; a cell in a named block does",
          {{0, 0, Given(1)}, {0, 1, Given(2)}},
-         {{0, 0, NameAttr::PasteDest, "P"},
-          {0, 1, NameAttr::Answer, "Q"},
-          {0, 0, NameAttr::Block, "R"}},
+         {{0, 0, TNameAttr::PasteDest, "P"},
+          {0, 1, TNameAttr::Answer, "Q"},
+          {0, 0, TNameAttr::Block, "R"}},
          "",
          " 2"},
     };
@@ -94,34 +95,34 @@ TEST(Relay, PasteWritesEnteredDigitsIntoSameNamedPasteCells) {
         {"matching paste destination and copy-and-paste",
          "A=64,C=1,",
          {},
-         {{2, 7, NameAttr::PasteDest, "A"}, {4, 4, NameAttr::CopyPaste, "C"}},
+         {{2, 7, TNameAttr::PasteDest, "A"}, {4, 4, TNameAttr::CopyPaste, "C"}},
          {{2, 7, Entered(3)}, {4, 4, Entered(9)}}},
         {"only some names match: copy sources and answer cells take nothing",
          "A=64,B=128,D=2,X=1,",
          {{0, 1, M({2, 4})}},
-         {{0, 0, NameAttr::PasteDest, "A"},
-          {0, 1, NameAttr::CopySource, "B"},
-          {0, 2, NameAttr::Answer, "D"}},
+         {{0, 0, TNameAttr::PasteDest, "A"},
+          {0, 1, TNameAttr::CopySource, "B"},
+          {0, 2, TNameAttr::Answer, "D"}},
          {{0, 0, Entered(3)}, {0, 1, M({2, 4})}}},
         {"a given, a deduced and an entered digit are overwritten",
          "A=256,B=2,C=4,",
          {{0, 0, Given(5)}, {1, 1, Deduced(6)}, {2, 2, Entered(1)}},
-         {{0, 0, NameAttr::PasteDest, "A"},
-          {1, 1, NameAttr::PasteDest, "B"},
-          {2, 2, NameAttr::CopyPaste, "C"}},
+         {{0, 0, TNameAttr::PasteDest, "A"},
+          {1, 1, TNameAttr::PasteDest, "B"},
+          {2, 2, TNameAttr::CopyPaste, "C"}},
          {{0, 0, Entered(1)}, {1, 1, Entered(8)}, {2, 2, Entered(7)}}},
         {"values that are no single digit and entries without a name are skipped",
          "A=3,B=0,C=1024,D=-4,64,,=1",
          {},
-         {{0, 0, NameAttr::PasteDest, "A"},
-          {0, 1, NameAttr::PasteDest, "B"},
-          {0, 2, NameAttr::PasteDest, "C"},
-          {0, 3, NameAttr::PasteDest, "D"}},
+         {{0, 0, TNameAttr::PasteDest, "A"},
+          {0, 1, TNameAttr::PasteDest, "B"},
+          {0, 2, TNameAttr::PasteDest, "C"},
+          {0, 3, TNameAttr::PasteDest, "D"}},
          {}},
         {"a Shift-JIS name",
          Sjis("名前") + "=32,",
          {},
-         {{5, 5, NameAttr::PasteDest, Sjis("名前")}},
+         {{5, 5, TNameAttr::PasteDest, Sjis("名前")}},
          {{5, 5, Entered(4)}}},
     };
     for (const TCase& c : cases) {
@@ -137,8 +138,8 @@ TEST(Relay, PasteWritesEnteredDigitsIntoSameNamedPasteCells) {
 
 TEST(Relay, TwoPasteCellsOfOneNameOnlyTheFirstReceives) {
     TNumMatrix b;
-    b.Names.SetCellName(8, 8, NameAttr::PasteDest, "A");
-    b.Names.SetCellName(0, 0, NameAttr::CopyPaste, "A");
+    b.Names.SetCellName(8, 8, TNameAttr::PasteDest, "A");
+    b.Names.SetCellName(0, 0, TNameAttr::CopyPaste, "A");
     b.PasteValues("A=16,");
     const TNameRec& first = b.Names.Items(b.Names.IndexOfName("A", AttrSet::PasteCapable));
     const TNameRec& second = b.Names.Items(1 - b.Names.IndexOfName("A", AttrSet::PasteCapable));
@@ -151,9 +152,9 @@ TEST(Relay, NameWithEqualsStopsThePasteAndUndoBringsTheBoardBack) {
     // its copy text holds the other two.
     TNumMatrix source;
     Type(source, kSolution);
-    source.Names.SetCellName(0, 1, NameAttr::CopySource, "A=B");
-    source.Names.SetCellName(0, 0, NameAttr::CopySource, "0");
-    source.Names.SetCellName(0, 2, NameAttr::CopySource, "Z");
+    source.Names.SetCellName(0, 1, TNameAttr::CopySource, "A=B");
+    source.Names.SetCellName(0, 0, TNameAttr::CopySource, "0");
+    source.Names.SetCellName(0, 2, TNameAttr::CopySource, "Z");
     ASSERT_EQ("0=16,Z=32,", source.GetCopyText());
     // A held text that has one all the same (kept from elsewhere) stops the paste there.
     const std::string text = "0=16,A=B=64,Z=32,";
@@ -161,9 +162,9 @@ TEST(Relay, NameWithEqualsStopsThePasteAndUndoBringsTheBoardBack) {
     // Quiz 2 has paste cells "0", "A" and "Z": "0" is written, "A" meets the number "B=64".
     TNumMatrix b;
     b.SetCell(TNumMatrix::Index(4, 4), Given(2));
-    b.Names.SetCellName(1, 0, NameAttr::PasteDest, "0");
-    b.Names.SetCellName(1, 1, NameAttr::PasteDest, "A");
-    b.Names.SetCellName(1, 2, NameAttr::PasteDest, "Z");
+    b.Names.SetCellName(1, 0, TNameAttr::PasteDest, "0");
+    b.Names.SetCellName(1, 1, TNameAttr::PasteDest, "A");
+    b.Names.SetCellName(1, 2, TNameAttr::PasteDest, "Z");
     const std::array<uint16_t, 81> before = b.Cells();
     b.PushSnapshot();
     try {
@@ -184,9 +185,9 @@ TEST(Relay, NameWithEqualsStopsThePasteAndUndoBringsTheBoardBack) {
 TEST(Relay, SolvedValuesTravelToTheNextQuizAndUndoTakesThemBack) {
     TNumMatrix b;
     Type(b, kSolution);
-    b.Names.SetCellName(2, 7, NameAttr::CopySource, "A");
-    b.Names.SetCellName(4, 4, NameAttr::CopyPaste, "C");
-    b.Names.SetCellName(8, 0, NameAttr::Answer, "K");
+    b.Names.SetCellName(2, 7, TNameAttr::CopySource, "A");
+    b.Names.SetCellName(4, 4, TNameAttr::CopyPaste, "C");
+    b.Names.SetCellName(8, 0, TNameAttr::Answer, "K");
     ASSERT_TRUE(b.IsSolved());
     const std::string held = b.GetCopyText();
     EXPECT_EQ("A=8,C=16,", held);
@@ -197,7 +198,7 @@ TEST(Relay, SolvedValuesTravelToTheNextQuizAndUndoTakesThemBack) {
     b.ClearAll();
     b.EnterDigit(0, 0, "9");
     b.Names.RestoreNames();
-    b.EntryMode = 2;
+    b.EntryMode = TEntryMode::Deduction;
     b.EnterDigit(0, 1, "8"); // some solving already done, so there is an undo step below
     const std::array<uint16_t, 81> before = b.Cells();
 

@@ -25,8 +25,8 @@ TEST(QuizBoard, StoreAndLoadRoundTrip) {
     board.SetCandidates(0, 1, 7); // open with candidates: stored as 0
     board.SetCell(80, 0xC001);    // deduced 9
     board.SetCell(40, 0x4040);    // entered 3
-    board.Names.SetCellName(2, 7, NameAttr::CopySource, "A");
-    board.Names.SetCellName(0, 0, NameAttr::Answer, "B");
+    board.Names.SetCellName(2, 7, TNameAttr::CopySource, "A");
+    board.Names.SetCellName(0, 0, TNameAttr::Answer, "B");
     board.Names.SetBlockName(4, "K"); // lasts only while the quiz is loaded
     EXPECT_EQ(0, board.StoreQuiz());
     ASSERT_EQ(1, board.Count());
@@ -46,12 +46,12 @@ TEST(QuizBoard, StoreAndLoadRoundTrip) {
     board.SubNumber = 0;
     board.Cross = false;
     board.PushSnapshot();
-    board.EntryMode = 2;
+    board.EntryMode = TEntryMode::Deduction;
     board.LoadQuiz(0);
     EXPECT_EQ(12, board.QuizNumber);
     EXPECT_EQ(3, board.SubNumber);
     EXPECT_TRUE(board.Cross);
-    EXPECT_EQ(0, board.EntryMode);
+    EXPECT_EQ(TEntryMode::Givens, board.EntryMode);
     EXPECT_FALSE(board.CanUndo());
     EXPECT_EQ(stored, board.Cells());
     EXPECT_EQ("A@2:7,B:0:0,", board.Names.NamesText());
@@ -79,7 +79,7 @@ TEST(QuizBoard, HighestKeyAndEmptyCellText) {
 TEST(QuizBoard, DamagedCellTextKeepsTheCellsBeforeIt) {
     TNumMatrix board;
     board.StoreRecord({16, 0, CellText("256,3,16448,x,32784,"), "A@0:0,"});
-    board.Names.SetCellName(8, 8, NameAttr::Answer, "Z");
+    board.Names.SetCellName(8, 8, TNameAttr::Answer, "Z");
     EXPECT_THROW(board.LoadQuiz(0), TNotIntegerError);
     EXPECT_EQ(0x8100, board.Cell(0)); // a lone candidate becomes a given digit
     EXPECT_EQ(3, board.Cell(1));
@@ -94,12 +94,12 @@ TEST(QuizBoard, DamagedCellTextKeepsTheCellsBeforeIt) {
 
 TEST(QuizBoard, ClearAllEmptiesTheNamesButNotTheSavedOnes) {
     TNumMatrix board;
-    board.Names.SetCellName(0, 0, NameAttr::CopySource, "A");
+    board.Names.SetCellName(0, 0, TNameAttr::CopySource, "A");
     board.Names.SaveNames(AttrSet::CopyCapable);
     board.ClearAll();
     EXPECT_EQ(0, board.Names.Count());
     EXPECT_TRUE(board.Names.HasSavedNames());
-    board.Names.SetCellName(0, 0, NameAttr::CopySource, "A");
+    board.Names.SetCellName(0, 0, TNameAttr::CopySource, "A");
     board.Reset();
     EXPECT_EQ(1, board.Names.Count());
 }

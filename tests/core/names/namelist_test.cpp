@@ -19,7 +19,7 @@ std::vector<TRow> Rows(const TNameList& list) {
     std::vector<TRow> rows;
     for (int i = 0; i < list.Count(); ++i) {
         const TNameRec& r = list.Items(i);
-        rows.emplace_back(r.Row, r.Col, r.Attr, r.Name);
+        rows.emplace_back(r.Row, r.Col, static_cast<int>(r.Attr), r.Name);
     }
     return rows;
 }
@@ -32,28 +32,29 @@ void AddText(TNameList& list, const std::string& text) {
 
 TEST(NameList, SetCellNameAddsRenamesAndRemovesInNameOrder) {
     TNameList list;
-    list.SetCellName(0, 0, 1, "C");
-    list.SetCellName(1, 1, 2, "B");
-    list.SetCellName(2, 2, 4, "A");
+    list.SetCellName(0, 0, static_cast<TNameAttr>(1), "C");
+    list.SetCellName(1, 1, static_cast<TNameAttr>(2), "B");
+    list.SetCellName(2, 2, static_cast<TNameAttr>(4), "A");
     EXPECT_EQ((std::vector<TRow>{{2, 2, 4, "A"}, {1, 1, 2, "B"}, {0, 0, 1, "C"}}), Rows(list));
 
-    list.SetCellName(0, 0, 3, "0"); // a new name and attribute for the same cell
+    list.SetCellName(0, 0, static_cast<TNameAttr>(3),
+                     "0"); // a new name and attribute for the same cell
     EXPECT_EQ((std::vector<TRow>{{0, 0, 3, "0"}, {2, 2, 4, "A"}, {1, 1, 2, "B"}}), Rows(list));
 
-    list.SetCellName(5, 5, 1, ""); // no record there: nothing happens
-    list.SetCellName(1, 1, 2, "");
+    list.SetCellName(5, 5, static_cast<TNameAttr>(1), ""); // no record there: nothing happens
+    list.SetCellName(1, 1, static_cast<TNameAttr>(2), "");
     EXPECT_EQ((std::vector<TRow>{{0, 0, 3, "0"}, {2, 2, 4, "A"}}), Rows(list));
 }
 
 TEST(NameList, CellAndBlockNamesAreSeenIndependently) {
     TNameList list;
     list.SetBlockName(4, "X");
-    list.SetCellName(4, 4, 4, "A");
+    list.SetCellName(4, 4, static_cast<TNameAttr>(4), "A");
     EXPECT_EQ("A", list.NameAt(4, 4));
-    EXPECT_EQ(4, list.AttrAt(4, 4));
+    EXPECT_EQ(TNameAttr::Answer, list.AttrAt(4, 4));
     EXPECT_EQ("X", list.BlockNameAt(3, 5)); // the centre block
     EXPECT_EQ("", list.NameAt(3, 5));
-    EXPECT_EQ(-1, list.AttrAt(3, 5)); // the block record is not a cell record
+    EXPECT_EQ(TNameAttr::None, list.AttrAt(3, 5)); // the block record is not a cell record
     EXPECT_EQ("", list.BlockNameAt(0, 0));
 
     list.SetBlockName(4, "Y");
@@ -69,8 +70,8 @@ TEST(NameList, LookupsByNameAndAttributeSet) {
     TNameList list;
     EXPECT_EQ(-1, list.IndexOfName("A", AttrSet::All));
     EXPECT_FALSE(list.HasAttr(AttrSet::All));
-    list.SetCellName(0, 0, NameAttr::CopySource, "A");
-    list.SetCellName(0, 1, NameAttr::PasteDest, "B");
+    list.SetCellName(0, 0, TNameAttr::CopySource, "A");
+    list.SetCellName(0, 1, TNameAttr::PasteDest, "B");
     list.SetBlockName(2, "K");
 
     EXPECT_EQ(0, list.IndexOfName("A", AttrSet::CopyCapable));
@@ -80,18 +81,18 @@ TEST(NameList, LookupsByNameAndAttributeSet) {
     EXPECT_EQ(2, list.IndexOfName("K", AttrSet::BlockNames));
     EXPECT_TRUE(list.HasAttr(AttrSet::BlockNames));
     EXPECT_FALSE(list.HasAttr(AttrSet::Answers));
-    EXPECT_FALSE(InAttrSet(8, 0xFFFFFFFFu));
-    EXPECT_FALSE(InAttrSet(-1, 0xFFFFFFFFu));
+    EXPECT_FALSE(InAttrSet(static_cast<TNameAttr>(8), 0xFFFFFFFFu));
+    EXPECT_FALSE(InAttrSet(TNameAttr::None, 0xFFFFFFFFu));
 }
 
 TEST(NameList, NamesTextRoundTrip) {
     TNameList list;
-    list.SetCellName(2, 7, NameAttr::CopySource, "A");
-    list.SetCellName(0, 0, NameAttr::Answer, "B");
+    list.SetCellName(2, 7, TNameAttr::CopySource, "A");
+    list.SetCellName(0, 0, TNameAttr::Answer, "B");
     EXPECT_EQ("A@2:7,B:0:0,", list.NamesText());
 
-    list.SetCellName(4, 4, NameAttr::CopyPaste, "C");
-    list.SetCellName(8, 1, NameAttr::PasteDest, Sjis("ア１"));
+    list.SetCellName(4, 4, TNameAttr::CopyPaste, "C");
+    list.SetCellName(8, 1, TNameAttr::PasteDest, Sjis("ア１"));
     list.SetBlockName(3, "Q"); // block names are not stored
     const std::vector<TRow> cells = {
         {2, 7, 1, "A"}, {0, 0, 4, "B"}, {4, 4, 3, "C"}, {8, 1, 2, Sjis("ア１")}};
@@ -108,10 +109,10 @@ TEST(NameList, NamesTextRoundTrip) {
 
 TEST(NameList, SavedNamesExchangeCopyAndPaste) {
     TNameList list;
-    list.SetCellName(2, 7, NameAttr::CopySource, "A");
-    list.SetCellName(4, 4, NameAttr::CopyPaste, "C");
-    list.SetCellName(8, 8, NameAttr::PasteDest, "D");
-    list.SetCellName(0, 0, NameAttr::Answer, "E");
+    list.SetCellName(2, 7, TNameAttr::CopySource, "A");
+    list.SetCellName(4, 4, TNameAttr::CopyPaste, "C");
+    list.SetCellName(8, 8, TNameAttr::PasteDest, "D");
+    list.SetCellName(0, 0, TNameAttr::Answer, "E");
 
     list.SaveNames(AttrSet::CopyCapable);
     EXPECT_EQ("A=2:7,C#4:4,", list.SavedNamesText());
@@ -122,8 +123,8 @@ TEST(NameList, SavedNamesExchangeCopyAndPaste) {
     EXPECT_TRUE(list.HasSavedNames());
 
     TNameList paste;
-    paste.SetCellName(8, 8, NameAttr::PasteDest, "D");
-    paste.SetCellName(2, 7, NameAttr::Answer, "Z"); // restoring merges into this cell
+    paste.SetCellName(8, 8, TNameAttr::PasteDest, "D");
+    paste.SetCellName(2, 7, TNameAttr::Answer, "Z"); // restoring merges into this cell
     paste.SaveNames(AttrSet::PasteCapable);
     EXPECT_EQ("D@8:8,", paste.SavedNamesText());
     paste.RestoreNames();
@@ -173,8 +174,8 @@ TEST(NameList, AddEntryReadsEitherForm) {
 
 TEST(NameList, AddEntryWithEmptyNameRemovesTheCell) {
     TNameList list;
-    list.SetCellName(3, 4, NameAttr::Answer, "A");
-    list.SetCellName(3, 5, NameAttr::Answer, "B");
+    list.SetCellName(3, 4, TNameAttr::Answer, "A");
+    list.SetCellName(3, 5, TNameAttr::Answer, "B");
     list.AddEntry("@3:4");
     EXPECT_EQ((std::vector<TRow>{{3, 5, 4, "B"}}), Rows(list));
 }
@@ -194,8 +195,8 @@ TEST(NameList, BadNumberStopsWithTheConversionError) {
 
 TEST(NameList, NothingOffTheBoardEntersTheList) {
     TNameList list;
-    list.SetCellName(9, 0, 1, "A");
-    list.SetCellName(0, -1, 1, "A");
+    list.SetCellName(9, 0, static_cast<TNameAttr>(1), "A");
+    list.SetCellName(0, -1, static_cast<TNameAttr>(1), "A");
     list.SetBlockName(9, "B");
     list.SetBlockName(-1, "B");
     EXPECT_EQ(0, list.Count());
@@ -225,8 +226,8 @@ TEST(NameList, RefusesNamesTheNamesTextCannotCarry) {
     for (const auto& c : cases) {
         const std::string problem = NameProblem(c.name);
         TNameList list;
-        list.SetCellName(1, 1, NameAttr::CopySource, "Old");
-        list.SetCellName(1, 1, NameAttr::Answer, c.name);
+        list.SetCellName(1, 1, TNameAttr::CopySource, "Old");
+        list.SetCellName(1, 1, TNameAttr::Answer, c.name);
         if (c.shown.empty()) {
             EXPECT_EQ("", problem) << c.name;
             TNameList copy;
