@@ -2,6 +2,7 @@
 #include "files/datalist.h"
 #include "fontbridge.h"
 #include "frame/programfonts.h"
+#include "shell/dialogbutton.h"
 #include "shell/dialogtext.h"
 #include "shell/usermessages.h"
 
@@ -34,13 +35,10 @@ TBookDialog::TBookDialog(TUserMessages& messages, QWidget* parent)
     grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
     InfoLabel->setPalette(grey);
 
-    OkBtn = new QPushButton(QStringLiteral("確定"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setGeometry(116, 80, 75, 25);
+    OkBtn = AddDialogButton(this, QStringLiteral("確定"), "OkBtn", QRect(116, 80, 75, 25));
     OkBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("取消し"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(198, 80, 75, 25);
+    CancelBtn =
+        AddDialogButton(this, QStringLiteral("取消し"), "CancelBtn", QRect(198, 80, 75, 25));
 
     setTabOrder(BookNameEdit, OkBtn);
     setTabOrder(OkBtn, CancelBtn);

@@ -3,6 +3,7 @@
 #include "files/stringcsv.h"
 #include "fontbridge.h"
 #include "frame/programfonts.h"
+#include "shell/dialogbutton.h"
 #include "shell/dialogtext.h"
 #include "shell/usermessages.h"
 #include "tabchain.h"
@@ -73,17 +74,12 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
     Passwd->SetPasswordChar(QChar(0x25CF));
     Mailto = loginBox("Mailto", QStringLiteral("メールアドレス"), 94);
 
-    ClearBtn = new QPushButton(QStringLiteral("全消去"), this);
-    ClearBtn->setObjectName(QStringLiteral("ClearBtn"));
-    ClearBtn->setGeometry(8, 228, 75, 25);
+    ClearBtn = AddDialogButton(this, QStringLiteral("全消去"), "ClearBtn", QRect(8, 228, 75, 25));
     ClearBtn->setAutoDefault(false);
-    EnterBtn = new QPushButton(QStringLiteral("登録"), this);
-    EnterBtn->setObjectName(QStringLiteral("EnterBtn"));
-    EnterBtn->setGeometry(178, 228, 75, 25);
+    EnterBtn = AddDialogButton(this, QStringLiteral("登録"), "EnterBtn", QRect(178, 228, 75, 25));
     EnterBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("取消し"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(259, 228, 75, 25);
+    CancelBtn =
+        AddDialogButton(this, QStringLiteral("取消し"), "CancelBtn", QRect(259, 228, 75, 25));
     CancelBtn->setAutoDefault(false);
 
     SetTabChain({Name, URL, UserName, Passwd, Mailto, EnterBtn, CancelBtn, ClearBtn});

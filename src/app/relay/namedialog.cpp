@@ -6,6 +6,7 @@
 #include "frame/programfonts.h"
 #include "relay/charform.h"
 #include "relay/namedialogplacement.h"
+#include "shell/dialogbutton.h"
 #include "shell/usermessages.h"
 
 #include <QButtonGroup>
@@ -83,16 +84,13 @@ TNameDialog::TNameDialog(TUserMessages& messages, QWidget* parent)
     }
     AttrItems[0]->setChecked(true);
 
-    OkButton = new QPushButton(QStringLiteral("確定"), this);
-    OkButton->setObjectName(QStringLiteral("Button1"));
-    OkButton->setGeometry(30, 120, 56, 25);
+    OkButton = AddDialogButton(this, QStringLiteral("確定"), "Button1", QRect(30, 120, 56, 25));
     OkButton->setDefault(true);
     OkButton->setAutoDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &TNameDialog::accept);
 
-    CancelButton = new QPushButton(QStringLiteral("取消し"), this);
-    CancelButton->setObjectName(QStringLiteral("Button2"));
-    CancelButton->setGeometry(130, 120, 56, 25);
+    CancelButton =
+        AddDialogButton(this, QStringLiteral("取消し"), "Button2", QRect(130, 120, 56, 25));
     CancelButton->setAutoDefault(false);
     connect(CancelButton, &QPushButton::clicked, this, &TNameDialog::reject);
 
