@@ -157,6 +157,12 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
     title->SetLayout(TTextLayout::tlCenter);
     title->setGeometry(0, 0, PanelWidth, TitleHeight);
 
+    BuildCommandBar();
+    BuildSiteRow();
+    BuildLists(height);
+}
+
+void TQuizBookPanel::BuildCommandBar() {
     FCommandBar = new QToolBar(FPanel);
     FCommandBar->setObjectName(QStringLiteral("BookCommandBar"));
     FCommandBar->setMovable(false);
@@ -210,7 +216,9 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
     FBookProp->setIconText(QStringLiteral("ブック名変更"));
     FBookProp->setToolTip(QStringLiteral("ブック名変更"));
     FQuizAddAction->setToolTip(QStringLiteral("現在のクイズを登録"));
+}
 
+void TQuizBookPanel::BuildSiteRow() {
     FSiteList = new QComboBox(FPanel);
     FSiteList->setObjectName(QStringLiteral("SiteList"));
     FSiteList->setEditable(false);
@@ -236,7 +244,9 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
                          &TQuizBookPanel::WebBtnClick);
     FLoginBtn = siteButton("LoginBtn", QStringLiteral("ログイン自動入力"), "login-fill.png", 138,
                            &TQuizBookPanel::LoginBtnClick);
+}
 
+void TQuizBookPanel::BuildLists(int height) {
     // A click, or a move with the keys, chooses; a press that drags the selection along
     // chooses only when the button comes up.
     auto chooseOnClick = [this](QListWidget* list, void (TQuizBookPanel::*handler)()) {

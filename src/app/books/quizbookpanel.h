@@ -81,6 +81,12 @@ public:
 
 private:
     void BuildPanel(QWidget* parent);
+    // The site, book and quiz commands, as icon buttons under the title.
+    void BuildCommandBar();
+    // The site list with the browser and login buttons.
+    void BuildSiteRow();
+    // The book list and, down to the panel's bottom at height, the quiz list.
+    void BuildLists(int height);
     void BuildSpins(QWidget* row);
     void FillSiteList();
     TNodeInfo* SiteAt(int index) const;
