@@ -7,6 +7,10 @@
 namespace ravelo {
 
 void SetTabChain(std::initializer_list<QWidget*> widgets) {
+    SetTabChain(QList<QWidget*>(widgets));
+}
+
+void SetTabChain(const QList<QWidget*>& widgets) {
     QList<QWidget*> chain;
     for (QWidget* w : widgets) {
         chain.append(w);

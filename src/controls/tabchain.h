@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <initializer_list>
 
 class QWidget;
@@ -9,5 +10,6 @@ namespace ravelo {
 // a button pass the focus on to their own edit box, which Qt's tab order does not move along
 // with them; here it follows its control.
 void SetTabChain(std::initializer_list<QWidget*> widgets);
+void SetTabChain(const QList<QWidget*>& widgets);
 
 } // namespace ravelo

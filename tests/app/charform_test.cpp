@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace ravelo;
 
@@ -105,26 +106,31 @@ TEST(CharForm, ClickPicksReplacingTheNameAndCloses) {
     }
 }
 
-TEST(CharForm, KeyboardMovesPick) {
+TEST(CharForm, KeysMoveTheHighlightAndReturnOrSpacePicks) {
     struct TCase {
         bool Alpha;
-        Qt::Key Key;
+        std::vector<Qt::Key> Keys;
         QString Expected; // empty: nothing picked, the picker stays
     };
     const TCase cases[] = {
-        {true, Qt::Key_Right, QStringLiteral("B")},
-        {true, Qt::Key_Down, QStringLiteral("N")},
-        {true, Qt::Key_End, QStringLiteral("M")},
-        {false, Qt::Key_Down, QStringLiteral("を")},
-        {true, Qt::Key_Return, QStringLiteral("A")},
-        {true, Qt::Key_Left, QString()},
-        {false, Qt::Key_Up, QString()},
-        {true, Qt::Key_Q, QString()},
+        {true, {Qt::Key_Right, Qt::Key_Return}, QStringLiteral("B")},
+        {true, {Qt::Key_Down, Qt::Key_Space}, QStringLiteral("N")},
+        {true, {Qt::Key_End, Qt::Key_Enter}, QStringLiteral("M")},
+        // Cells away from the first one are reached through others without picking them.
+        {true,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return},
+         AlphaRows()[2][2]},
+        {false, {Qt::Key_Down, Qt::Key_Return}, SyllabaryRows()[1][0]},
+        {true, {Qt::Key_Return}, QStringLiteral("A")},
+        {true, {Qt::Key_Right, Qt::Key_Down}, QString()},
+        {true, {Qt::Key_Left}, QString()},
+        {false, {Qt::Key_Up}, QString()},
+        {true, {Qt::Key_Q}, QString()},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Key);
+        SCOPED_TRACE(c.Expected.toStdString());
         TOpenPicker open;
-        QTest::keyClick(GridOf(open.Picker, c.Alpha), c.Key);
+        for (const Qt::Key key : c.Keys) QTest::keyClick(GridOf(open.Picker, c.Alpha), key);
         Settle();
         if (c.Expected.isEmpty()) {
             EXPECT_EQ(QStringLiteral("XY"), open.Name());

@@ -113,6 +113,7 @@ TEST(NameDialog, TabOrderEndsInTheNameBoxWhichOpensThePickerOnce) {
 
     // Picking gives the focus back to the name box without opening the picker again.
     QTest::keyClick(picker->Alpha(), Qt::Key_Right);
+    QTest::keyClick(picker->Alpha(), Qt::Key_Return);
     Settle();
     EXPECT_FALSE(picker);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));

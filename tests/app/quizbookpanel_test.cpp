@@ -14,6 +14,7 @@
 #include "valuespin.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -749,6 +750,97 @@ TEST_F(QuizBookPanelTest, TheAnalysisRunSwitchesTheQuizCommandsOff) {
     EXPECT_TRUE(Action("QuizAddAction")->isEnabled());
     EXPECT_TRUE(Action("QuizDelAction")->isEnabled());
     EXPECT_TRUE(QuizList()->isEnabled());
+}
+
+// The keys go where a user of a desktop program expects them: to the grid once a quiz is
+// chosen, along every control with Tab, and to the grid's commands from anywhere but a text
+// box.
+class KeyboardTest : public QuizBookPanelTest {
+protected:
+    void SetUp() override {
+        QuizBookPanelTest::SetUp();
+        AddSite({"Puzzles", "https://a.example/", "alice", "secret"});
+        AddBook("Weekly");
+        Type("5");
+        Register(7, 0);
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+    // The focused control's own name, or that of the control it is part of.
+    static QString FocusName() {
+        for (QWidget* w = Focus(); w; w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                return w->objectName();
+        return {};
+    }
+};
+
+TEST_F(KeyboardTest, AQuizChosenWithTheMouseHandsTheKeysToTheGrid) {
+    Board().ClearAll();
+    Form->RefreshWindow();
+    ChooseQuiz(0);
+    EXPECT_EQ(Focus(), NumGrid());
+    Grid().SetCol(1);
+    QTest::keyClick(Focus(), Qt::Key_1);
+    EXPECT_EQ(Grid().Cell(1, 0), QStringLiteral("1")) << "the digit reached the board";
+    EXPECT_EQ(QuizList()->count(), 1) << "and did not choose a quiz";
+}
+
+TEST_F(KeyboardTest, ArrowsKeepTheFocusInTheListAndReturnMovesItToTheGrid) {
+    Register(8, 0);
+    QuizList()->setFocus();
+    QuizList()->setCurrentRow(0);
+    QTest::keyClick(QuizList(), Qt::Key_Down);
+    EXPECT_EQ(Focus(), QuizList());
+    EXPECT_EQ(QNum()->Value(), 8) << "the arrow chose the next quiz";
+    QTest::keyClick(QuizList(), Qt::Key_Return);
+    EXPECT_EQ(Focus(), NumGrid());
+}
+
+TEST_F(KeyboardTest, TheGridsCommandsWorkFromTheWholeWindowButNotInATextBox) {
+    QGuiApplication::clipboard()->clear();
+    QuizList()->setFocus();
+    ASSERT_EQ(Focus(), QuizList());
+    QTest::keyClick(Focus(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().size(), 81) << "the puzzle, not the entry";
+
+    auto* answer = Child<QLineEdit>("Answer");
+    answer->setText(QStringLiteral(" 9 6"));
+    answer->setFocus();
+    answer->selectAll();
+    QTest::keyClick(answer, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 9 6"));
+    const auto cells = Board().Cells();
+    QTest::keyClick(answer, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Board().Cells(), cells) << "Ctrl+L in a text box shows no solution";
+}
+
+TEST_F(KeyboardTest, TabVisitsEveryControlAndComesBackToTheGrid) {
+    ChooseBook(0);
+    NumGrid()->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        if (Focus() == NumGrid()) break;
+        visited << FocusName();
+    }
+    EXPECT_EQ(Focus(), NumGrid()) << visited.join(QLatin1Char(' ')).toStdString();
+    for (const char* name :
+         {"Answer", "SiteList", "WebBtn", "LoginBtn", "SiteAddActionButton", "BookAddActionButton",
+          "BookList", "ListBox1", "CrossCheck", "QNum", "SubNum"})
+        EXPECT_TRUE(visited.contains(QLatin1String(name)))
+            << name << " in " << visited.join(QLatin1Char(' ')).toStdString();
+    const QStringList order{
+        visited.indexOf(QStringLiteral("Answer")) < visited.indexOf(QStringLiteral("SiteList"))
+            ? QStringLiteral("bars before panel")
+            : QStringLiteral("panel first"),
+        visited.indexOf(QStringLiteral("CrossCheck")) < visited.indexOf(QStringLiteral("QNum"))
+            ? QStringLiteral("cross before numbers")
+            : QStringLiteral("numbers first")};
+    EXPECT_EQ(order, (QStringList{QStringLiteral("bars before panel"),
+                                  QStringLiteral("cross before numbers")}));
 }
 
 } // namespace

@@ -155,7 +155,8 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
                            QStringLiteral("初期配置をコピー"), QStringLiteral("問題を貼付け"),
                            QStringLiteral("解の個数"), QStringLiteral("解答を表示"),
                            QStringLiteral("ヒント"), QStringLiteral("新規問題"),
-                           QStringLiteral("難易度"), QStringLiteral("印刷")}));
+                           QStringLiteral("難易度を選んで新規問題"), QStringLiteral("難易度"),
+                           QStringLiteral("印刷")}));
     EXPECT_FALSE(CopyBtn()->isEnabled());
 
     auto* label = Child<QLabel>("Label2");

@@ -130,9 +130,12 @@ std::array<uint8_t, 81> Givens(const TNumMatrix& board) {
 
 TEST_F(SolverCommandsTest, NewPuzzleOfEachRatingReplacesTheBoardInOneUndoStep) {
     QAction* newPuzzle = Child<QAction>("NewPuzzleAction");
-    ASSERT_NE(newPuzzle->menu(), nullptr) << "the ratings are a submenu";
+    EXPECT_EQ(newPuzzle->menu(), nullptr) << "a command of its own";
     EXPECT_EQ(newPuzzle->text(), QStringLiteral("新規問題"));
-    EXPECT_EQ(newPuzzle->menu()->actions().size(), 3);
+    EXPECT_EQ(newPuzzle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QMenu* ratings = Child<QAction>("NewPuzzleRatingAction")->menu();
+    ASSERT_NE(ratings, nullptr) << "the ratings are a submenu";
+    EXPECT_EQ(ratings->actions().size(), 3);
     for (const bool cross : {false, true}) {
         for (const int rating : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(rating) + (cross ? " cross" : ""));

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -183,7 +184,8 @@ void TQuizBookPanel::BuildCommandBar() {
         FCommandBar->addAction(a);
         if (auto* b = qobject_cast<QToolButton*>(FCommandBar->widgetForAction(a))) {
             b->setAutoRaise(true);
-            b->setFocusPolicy(Qt::NoFocus);
+            b->setFocusPolicy(Qt::TabFocus);
+            FCommandButtons << b;
             // Qt's default padding would push the last buttons into the overflow menu.
             b->setFixedSize(BarHeight - 2, BarHeight - 2);
             b->setObjectName(QLatin1String(name) + QStringLiteral("Button"));
@@ -234,7 +236,7 @@ void TQuizBookPanel::BuildSiteRow() {
         b->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
         b->setIconSize(QSize(12, 12));
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setEnabled(false);
         b->setGeometry(left, SiteRowTop, SiteRowHeight, SiteRowHeight);
         connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
@@ -275,6 +277,12 @@ void TQuizBookPanel::BuildLists(int height) {
     FQuizList->setPalette(green);
     FQuizList->setGeometry(0, QuizListTop, PanelWidth, height - QuizListTop);
     chooseOnClick(FQuizList, &TQuizBookPanel::ListBox1Click);
+    // A quiz chosen with the mouse, or Return on the list, hands the keys to the grid; the
+    // arrow keys leave them in the list to go on choosing.
+    connect(FQuizList, &QListWidget::itemClicked, this, [this] {
+        if (SelectedQuiz() >= 0) emit GridWanted();
+    });
+    FQuizList->installEventFilter(this);
     connect(FQuizList, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
 }
 
@@ -286,6 +294,7 @@ void TQuizBookPanel::BuildSpins(QWidget* row) {
         s->SetMin(0);
         s->SetMax(int16_t(max));
         s->SetIncrement(1);
+        s->SetTabStop(true);
         s->setGeometry(geometry);
         return s;
     };
@@ -294,6 +303,16 @@ void TQuizBookPanel::BuildSpins(QWidget* row) {
     FQNum->SetValue(Board.QuizNumber);
     connect(FQNum, &TValueSpin::OnChange, this, &TQuizBookPanel::QNumChange);
     connect(FSubNum, &TValueSpin::OnChange, this, &TQuizBookPanel::SubNumChange);
+}
+
+QList<QWidget*> TQuizBookPanel::NumberBoxes() const {
+    return {FQNum, FSubNum};
+}
+
+QList<QWidget*> TQuizBookPanel::TabStops() const {
+    QList<QWidget*> stops{FSiteList, FWebBtn, FLoginBtn};
+    stops << FCommandButtons << FBookList << FQuizList;
+    return stops;
 }
 
 // --- selection ------------------------------------------------------------------------------
@@ -438,6 +457,17 @@ void TQuizBookPanel::ListBox1Click() {
     emit QuizChosen();
     Host.RefreshWindow();
     if (damage) ReportError(Host.Messages(), *damage);
+}
+
+bool TQuizBookPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FQuizList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SelectedQuiz() >= 0) {
+            emit GridWanted();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TQuizBookPanel::ListBox1DblClick() {

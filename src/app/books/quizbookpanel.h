@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <string>
@@ -49,6 +50,9 @@ public:
     void Start(int siteIndex);
     // The index of the selected site, -1 when none.
     int SelectedSite() const;
+    // The quiz and sub number boxes, and the panel's controls, in the order Tab visits them.
+    QList<QWidget*> NumberBoxes() const;
+    QList<QWidget*> TabStops() const;
     // The analysis run switches the quiz commands off while it works on the board.
     void SetRunning(bool running);
 
@@ -57,6 +61,11 @@ signals:
     void QuizChosen();
     // A double click on a quiz: the board is to be checked.
     void CheckWanted();
+    // The user is done choosing a quiz: the next keys belong to the grid.
+    void GridWanted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // Handlers.
@@ -107,6 +116,7 @@ private:
     TMActionList* FActions = nullptr;
     QWidget* FPanel = nullptr;
     QToolBar* FCommandBar = nullptr;
+    QList<QWidget*> FCommandButtons;
     QComboBox* FSiteList = nullptr;
     QToolButton* FWebBtn = nullptr;
     QToolButton* FLoginBtn = nullptr;

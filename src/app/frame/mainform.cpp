@@ -16,6 +16,7 @@
 #include "shell/application.h"
 #include "solving/solvercommands.h"
 #include "solving/solvetimer.h"
+#include "tabchain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,7 +99,8 @@ void TMainForm::BuildToolBar() {
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         if (auto* b = qobject_cast<QToolButton*>(FToolBar->widgetForAction(a))) {
             b->setAutoRaise(true);
-            b->setFocusPolicy(Qt::NoFocus);
+            // Reached by Tab; a click leaves the focus where typing goes on.
+            b->setFocusPolicy(Qt::TabFocus);
         }
         return a;
     };
@@ -162,12 +164,23 @@ void TMainForm::BuildParts() {
         std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, FRightPanel, FSelectorRow);
     connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::QuizChosen);
     connect(FPanel.get(), &TQuizBookPanel::CheckWanted, this, &TMainForm::CheckBtnClick);
+    connect(FPanel.get(), &TQuizBookPanel::GridWanted, this, [this] { FNumGrid->setFocus(); });
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addActions(FSolver->Actions());
     FPrint = std::make_unique<TPrintCommands>(*this, *FBoard, *FNumGrid, *FRelay);
     FRelay->GridMenu()->addMenu(FPrint->Menu());
     BuildSolveTimer();
+    SetTabOrder();
+}
+
+void TMainForm::SetTabOrder() {
+    QList<QWidget*> chain{FNumGrid};
+    chain << FRelay->TabStops() << FPanel->TabStops();
+    for (QAction* a : FToolBar->actions())
+        if (QWidget* w = FToolBar->widgetForAction(a); w && !a->isSeparator()) chain << w;
+    chain << FCrossCheck << FPanel->NumberBoxes() << FNumGrid;
+    SetTabChain(chain);
 }
 
 QRect TMainForm::GridOnScreen() const {

@@ -75,6 +75,8 @@ private:
     void BuildSelectorRow();
     // The parts that share the board, once it exists.
     void BuildParts();
+    // Tab from the grid: the relay bars, the panel, the tool bar, クロス, the number boxes.
+    void SetTabOrder();
     void FormCreate();
     // False when the open book could not be written: the window then stays open.
     bool FormClose();

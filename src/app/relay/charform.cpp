@@ -172,15 +172,17 @@ void TCharGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        // The current cell can be picked from the keyboard too, not only by leaving it.
         Pick(CurCol, CurRow);
         return;
     default:
         QWidget::keyPressEvent(event);
         return;
     }
+    // The keys move the highlight only, so that any cell can be reached before one is picked.
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
-    if (col != CurCol || row != CurRow) Pick(col, row);
+    CurCol = col;
+    CurRow = row;
+    update();
 }
 
 void TCharGrid::focusInEvent(QFocusEvent* event) {

@@ -23,8 +23,9 @@ std::vector<QStringList> AlphaRows();
 std::vector<QStringList> SyllabaryRows();
 
 // One grid of the picker: self-drawn cells with one-pixel lines between them inside a
-// one-pixel frame, and a current cell. A left click on a cell, or moving the current cell
-// with the keyboard, picks that cell's text; a right press asks to cancel.
+// one-pixel frame, and a current cell. A left click on a cell picks its text; the arrow keys,
+// Home and End move the current cell and Return or Space picks it; a right press or Esc asks
+// to cancel.
 class TCharGrid : public QWidget {
     Q_OBJECT
 public:

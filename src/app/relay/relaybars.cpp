@@ -53,7 +53,8 @@ protected:
 void FlattenButton(QToolBar* bar, QAction* action) {
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
         b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab; a click leaves the focus where typing goes on.
+        b->setFocusPolicy(Qt::TabFocus);
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(action->text()) + 8);
     }
 }
@@ -174,6 +175,17 @@ void TRelayBars::BuildNamePopup() {
     connect(&Grid, &TNumGrid::SelectCell, this, [this](int col, int row) {
         FDeleteAction->setEnabled(!Names.NameAt(row, col).empty());
     });
+}
+
+QList<QWidget*> TRelayBars::TabStops() const {
+    QList<QWidget*> stops;
+    for (QAction* a : FAnswerBar->actions())
+        if (QWidget* w = FAnswerBar->widgetForAction(a); w && w->focusPolicy() != Qt::NoFocus)
+            stops << w;
+    for (QAction* a : FNameBar->actions())
+        if (QWidget* w = FNameBar->widgetForAction(a); w && w->focusPolicy() != Qt::NoFocus)
+            stops << w;
+    return stops;
 }
 
 // --- refresh ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "names/namelist.h"
 
 #include <QChar>
+#include <QList>
 #include <QFont>
 #include <QObject>
 #include <QRect>
@@ -35,6 +36,8 @@ public:
     TRelayBars(TFormHost& host, TNumMatrix& board, TNumGrid& grid, QWidget* parent,
                const QRect& bounds);
 
+    // The bars' controls in the order Tab visits them.
+    QList<QWidget*> TabStops() const;
     // The grid's context menu; other parts add their commands below the naming ones.
     QMenu* GridMenu() const { return FNamePopup; }
 

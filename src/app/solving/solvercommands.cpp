@@ -12,7 +12,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTextEdit>
 
 #include <random>
 
@@ -33,8 +38,10 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
                QKeySequence(Qt::CTRL | Qt::Key_L), &TSolverCommands::ShowSolutionExecute);
     AddCommand("HintAction", QStringLiteral("ヒント"), QKeySequence(Qt::CTRL | Qt::Key_H),
                &TSolverCommands::HintExecute);
-    QAction* newPuzzle = AddCommand("NewPuzzleAction", QStringLiteral("新規問題"), QKeySequence(),
-                                    &TSolverCommands::NewPuzzleClick);
+    AddCommand("NewPuzzleAction", QStringLiteral("新規問題"), QKeySequence(Qt::CTRL | Qt::Key_N),
+               &TSolverCommands::NewPuzzleClick);
+    QAction* ratings = AddCommand("NewPuzzleRatingAction", QStringLiteral("難易度を選んで新規問題"),
+                                  QKeySequence(), nullptr);
     for (const auto& [rating, name, caption] :
          {std::tuple{TRating::ByCheck, "NewPuzzle1Action",
                      QStringLiteral("易しい（検査で解ける）")},
@@ -46,9 +53,11 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
         connect(action, &QAction::triggered, this, [this, r = rating] { NewPuzzleExecute(r); });
         FNewPuzzleMenu->addAction(action);
     }
-    newPuzzle->setMenu(FNewPuzzleMenu);
+    ratings->setMenu(FNewPuzzleMenu);
     AddCommand("RatingAction", QStringLiteral("難易度"), QKeySequence(),
                &TSolverCommands::RatingExecute);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FocusMoved(now); });
 }
 
 QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
@@ -58,10 +67,37 @@ QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
     action->setShortcut(keys);
     // The keys belong to the grid: in a dialog's edit box Ctrl+C copies the box's text.
     action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     Grid.addAction(action);
     FCommands << action;
+    if (!keys.isEmpty()) {
+        // The same keys elsewhere in the window, so that the grid need not have the focus;
+        // only while the grid has it the grid's own shortcut answers, and in a text box the
+        // keys edit the text.
+        auto* shortcut = new QShortcut(keys, Host.DialogParent());
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(false);
+        connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
+        FWindowKeys << shortcut;
+    }
     return action;
+}
+
+namespace {
+// A widget whose keys edit text, or a part of one.
+bool IsTextBox(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+            return true;
+    return false;
+}
+} // namespace
+
+void TSolverCommands::FocusMoved(QWidget* now) {
+    const bool windowWide = now && now != &Grid && !IsTextBox(now);
+    for (QShortcut* s : FWindowKeys) s->setEnabled(windowWide);
 }
 
 void TSolverCommands::SetEnabled(bool enabled) {

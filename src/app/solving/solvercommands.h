@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QShortcut;
 class QWidget;
 
 namespace ravelo {
@@ -53,11 +54,13 @@ private:
     QAction* AddCommand(const char* name, const QString& caption, const QKeySequence& keys,
                         void (TSolverCommands::*handler)());
     void Tell(const QString& text, bool warning = false);
+    void FocusMoved(QWidget* now);
 
     TFormHost& Host;
     TNumMatrix& Board;
     TNumGrid& Grid;
     QList<QAction*> FCommands;
+    QList<QShortcut*> FWindowKeys;
     // The ratings' submenu of "新規問題", a child of the window; its actions are this
     // object's.
     QMenu* FNewPuzzleMenu;
