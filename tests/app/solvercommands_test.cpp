@@ -63,13 +63,15 @@ TEST_F(SolverCommandsTest, TextThatIsNoPuzzleChangesNothingAndSaysWhy) {
     const auto before = Board().Cells();
     const std::string line = CorpusLine("easy.txt", 0);
     for (const auto& [text, why] :
-         {std::pair{QString::fromStdString(line.substr(0, 72)), "72 cells found, 81 needed"},
-          std::pair{QStringLiteral("hello"), "'h' is no cell of a puzzle"},
-          std::pair{QStringLiteral("55") + QString(79, QLatin1Char('.')), "row 1 holds two 5s"}}) {
+         {std::pair{QString::fromStdString(line.substr(0, 72)),
+                    "マスが72個あります（81個必要です）"},
+          std::pair{QStringLiteral("hello"), "「h」は盤面のマスとして読めません"},
+          std::pair{QStringLiteral("55") + QString(79, QLatin1Char('.')),
+                    "1行目に5が2つあります"}}) {
         Messages.Messages.clear();
         Paste(text);
         ASSERT_EQ(Messages.Messages.size(), 1u) << why;
-        EXPECT_TRUE(Messages.Messages[0].second.contains(QLatin1String(why)))
+        EXPECT_TRUE(Messages.Messages[0].second.contains(QString::fromUtf8(why)))
             << Messages.Messages[0].second.toStdString();
         EXPECT_EQ(Board().Cells(), before);
     }

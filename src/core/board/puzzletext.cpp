@@ -7,6 +7,7 @@ namespace {
 
 // Which unit of what kind holds two of the same digit, for the user; empty when none does.
 std::string FirstClash(const std::array<uint8_t, 81>& digits, bool cross) {
+    // The unit's name: "%" stands for its number.
     const auto check = [&](const char* kind, int number, auto cellOf) -> std::string {
         unsigned seen = 0;
         for (int k = 0; k < 9; ++k) {
@@ -14,24 +15,25 @@ std::string FirstClash(const std::array<uint8_t, 81>& digits, bool cross) {
             if (d == 0) continue;
             if (seen & (1u << d)) {
                 std::string unit = kind;
-                if (number > 0) unit += " " + std::to_string(number);
-                return unit + " holds two " + std::to_string(d) + "s";
+                if (const size_t at = unit.find('%'); at != std::string::npos)
+                    unit.replace(at, 1, std::to_string(number));
+                return unit + "に" + std::to_string(d) + "が2つあります";
             }
             seen |= 1u << d;
         }
         return {};
     };
     for (int u = 0; u < 9; ++u) {
-        std::string clash = check("row", u + 1, [u](int k) { return u * 9 + k; });
-        if (clash.empty()) clash = check("column", u + 1, [u](int k) { return k * 9 + u; });
+        std::string clash = check("%行目", u + 1, [u](int k) { return u * 9 + k; });
+        if (clash.empty()) clash = check("%列目", u + 1, [u](int k) { return k * 9 + u; });
         if (clash.empty())
-            clash = check("box", u + 1,
+            clash = check("%番目のブロック", u + 1,
                           [u](int k) { return (u / 3 * 3 + k / 3) * 9 + u % 3 * 3 + k % 3; });
         if (!clash.empty()) return clash;
     }
     if (!cross) return {};
-    std::string clash = check("the falling diagonal", 0, [](int k) { return k * 10; });
-    if (clash.empty()) clash = check("the rising diagonal", 0, [](int k) { return k * 8 + 8; });
+    std::string clash = check("右下がりの対角線", 0, [](int k) { return k * 10; });
+    if (clash.empty()) clash = check("右上がりの対角線", 0, [](int k) { return k * 8 + 8; });
     return clash;
 }
 
@@ -47,15 +49,15 @@ bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& 
         if (c != '.' && (c < '0' || c > '9')) {
             const bool printable = static_cast<unsigned char>(c) >= 0x20 && c != 0x7F &&
                                    static_cast<unsigned char>(c) < 0x80;
-            error = printable ? std::string("'") + c + "' is no cell of a puzzle"
-                              : "the text holds characters that are no cells of a puzzle";
+            error = printable ? std::string("「") + c + "」は盤面のマスとして読めません"
+                              : "盤面のマスとして読めない文字があります";
             return false;
         }
         if (cells < read.size()) read[cells] = c == '.' ? 0 : static_cast<uint8_t>(c - '0');
         ++cells;
     }
     if (cells != read.size()) {
-        error = std::to_string(cells) + " cells found, 81 needed";
+        error = "マスが" + std::to_string(cells) + "個あります（81個必要です）";
         return false;
     }
     error = FirstClash(read, cross);

@@ -53,15 +53,15 @@ TEST(PuzzleText, RefusesWhatIsNoPuzzleAndSaysWhy) {
         bool Cross;
         const char* Error;
     } cases[] = {
-        {std::string(kEasy).substr(0, 72), false, "72 cells found, 81 needed"},
-        {std::string(kEasy) + "1", false, "82 cells found, 81 needed"},
-        {"", false, "0 cells found, 81 needed"},
-        {"x" + std::string(kEasy).substr(1), false, "'x' is no cell of a puzzle"},
-        {rowClash, false, "row 1 holds two 3s"},
-        {colClash, false, "column 1 holds two 7s"},
-        {boxClash, false, "box 1 holds two 1s"},
-        {diagonal, true, "the falling diagonal holds two 5s"},
-        {rising, true, "the rising diagonal holds two 3s"},
+        {std::string(kEasy).substr(0, 72), false, "マスが72個あります（81個必要です）"},
+        {std::string(kEasy) + "1", false, "マスが82個あります（81個必要です）"},
+        {"", false, "マスが0個あります（81個必要です）"},
+        {"x" + std::string(kEasy).substr(1), false, "「x」は盤面のマスとして読めません"},
+        {rowClash, false, "1行目に3が2つあります"},
+        {colClash, false, "1列目に7が2つあります"},
+        {boxClash, false, "1番目のブロックに1が2つあります"},
+        {diagonal, true, "右下がりの対角線に5が2つあります"},
+        {rising, true, "右上がりの対角線に3が2つあります"},
     };
     for (const auto& c : cases) {
         std::array<uint8_t, 81> digits{};
