@@ -671,6 +671,9 @@ TEST_F(QuizBookPanelTest, DamagedFilesAreReportedAndLeftAloneUntilSomethingChang
     }
     Messages.Messages.clear();
     Start();
+    EXPECT_TRUE(Messages.Messages.empty()) << "no message before the window is on the screen";
+    Form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.Messages.empty(); }, 2000));
     ASSERT_FALSE(Messages.Messages.empty()) << "the damaged catalogue is reported";
     EXPECT_TRUE(Messages.Texts()[0].contains(QStringLiteral("データが読込めません!")))
         << Messages.Texts()[0].toStdString();

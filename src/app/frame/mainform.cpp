@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -47,6 +48,7 @@ TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
     InstallFontSubstitutions();
     BuildFrame();
     FormCreate();
+    FStartupMessages.StartupDone();
 }
 
 TMainForm::~TMainForm() {
@@ -278,6 +280,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // After the first paint, so that the messages stand over the window.
+    QTimer::singleShot(0, this, [this] { FStartupMessages.Release(); });
 }
 
 void TMainForm::ExitBtnClick() {

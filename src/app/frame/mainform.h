@@ -54,7 +54,7 @@ public:
     // TFormHost: what the window's parts may ask of it.
     void RefreshWindow() override;
     bool RunActive() const override { return FRun.IsRunning(); }
-    TUserMessages& Messages() override { return *FMessages; }
+    TUserMessages& Messages() override { return FStartupMessages; }
     QWidget* DialogParent() override { return this; }
     QRect GridOnScreen() const override;
 
@@ -67,6 +67,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildFrame();
@@ -122,7 +123,9 @@ private:
     TDataPaths FPaths;
     TMessageBoxes FMessageBoxes{this};
     TUserMessages* FMessages;
-    TModelMessages FModelMessages{*FMessages};
+    // Start-up messages wait until the window is on the screen.
+    TStartupMessages FStartupMessages{*FMessages};
+    TModelMessages FModelMessages{FStartupMessages};
     // Freed in reverse: the board, then the catalogue, then the store it keeps passwords in.
     std::unique_ptr<TSecretStore> FSecrets;
     std::unique_ptr<TDataList> FCatalogue;

@@ -16,6 +16,21 @@ void TModelMessages::ShowMessage(TMessageKind kind, const std::string& text) {
     Messages.Show(kind, SjisToQString(text));
 }
 
+void TStartupMessages::Show(TMessageKind kind, const QString& text) {
+    if (Holding) {
+        Held.emplace_back(kind, text);
+        return;
+    }
+    Messages.Show(kind, text);
+}
+
+void TStartupMessages::Release() {
+    // Taken out first: a message shown now runs an event loop in which Release may come again.
+    const auto held = std::move(Held);
+    Held.clear();
+    for (const auto& [kind, text] : held) Messages.Show(kind, text);
+}
+
 QWidget* TMessageBoxes::Parent() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return Window ? Window : QApplication::activeWindow();

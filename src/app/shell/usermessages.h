@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QDialog;
 class QPrinter;
@@ -39,6 +41,32 @@ public:
 
 private:
     TUserMessages& Messages;
+};
+
+// Holds back the messages of the window's start-up, which comes before the window is on the
+// screen, and shows them, in order, once Release is called. Messages after the start-up, and
+// everything else, go straight through.
+class TStartupMessages : public TUserMessages {
+public:
+    explicit TStartupMessages(TUserMessages& messages) : Messages(messages) {}
+    void Show(TMessageKind kind, const QString& text) override;
+    bool Ask(const QString& question) override { return Messages.Ask(question); }
+    QString SaveFileName(const QString& caption, const QString& filter,
+                         const QString& suffix) override {
+        return Messages.SaveFileName(caption, filter, suffix);
+    }
+    bool ChoosePrinter(QPrinter& printer) override { return Messages.ChoosePrinter(printer); }
+    bool Run(QDialog& dialog) override { return Messages.Run(dialog); }
+    void Beep() override { Messages.Beep(); }
+    // The start-up is over: later messages are shown at once.
+    void StartupDone() { Holding = false; }
+    // Shows the messages held back.
+    void Release();
+
+private:
+    TUserMessages& Messages;
+    bool Holding = true;
+    std::vector<std::pair<TMessageKind, QString>> Held;
 };
 
 // The real boxes and dialogs. Each sits over the modal dialog that is open, else over the
