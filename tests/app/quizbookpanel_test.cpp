@@ -610,9 +610,15 @@ TEST_F(QuizBookPanelTest, TheBrowserOpensOnlyWebAddressesWithAHost) {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
     AddSite({"Good", "https://a.example/login?next=/x;y"});
     QTest::mouseClick(WebBtn(), Qt::LeftButton);
-    AddSite({"NoHost", "http:/etc/passwd"});
-    EXPECT_TRUE(WebBtn()->isEnabled());
-    QTest::mouseClick(WebBtn(), Qt::LeftButton);
+    EXPECT_TRUE(Messages.Messages.empty());
+    for (const char* bad : {"http:/etc/passwd", "httpexample.org"}) {
+        AddSite({bad, bad});
+        EXPECT_TRUE(WebBtn()->isEnabled());
+        Messages.Messages.clear();
+        QTest::mouseClick(WebBtn(), Qt::LeftButton);
+        ASSERT_EQ(Messages.Messages.size(), 1u) << "a click that opens nothing says why";
+        EXPECT_TRUE(Messages.Texts()[0].contains(QString::fromUtf8(bad)));
+    }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(recorder.Opened.size(), 1);

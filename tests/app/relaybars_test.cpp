@@ -466,8 +466,17 @@ TEST_F(RelayBarsTest, ChoosingTheNextQuizOfABookEmptiesTheAnswerAndKeepsWhatWasS
     EXPECT_EQ(Names().Count(), 0) << "the first quiz's names stay with it";
     EXPECT_FALSE(Action("PasteAction")->isEnabled()) << "no paste destination yet";
 
+    // Naming a paste destination by hand makes the values usable at once.
+    GoTo(0, 1);
+    Define({QStringLiteral("B"), 1});
+    EXPECT_EQ(Names().AttrAt(0, 1), TNameAttr::PasteDest);
+    EXPECT_TRUE(Action("PasteAction")->isEnabled());
+    Press(Action("DeleteAction"));
+    ASSERT_FALSE(Action("PasteAction")->isEnabled());
+
     Press(Action("PasteName"));
     EXPECT_EQ(Names().AttrAt(0, 1), TNameAttr::PasteDest);
+    EXPECT_TRUE(Action("PasteAction")->isEnabled());
     Press(Action("PasteAction"));
     EXPECT_EQ(Word(0, 1), 0x4000 | b);
 }

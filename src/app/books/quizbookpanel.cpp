@@ -664,8 +664,17 @@ void TQuizBookPanel::WebBtnClick() {
     if (!site) return;
     const QString address = SjisToQString(site->SiteUrl);
     // The address goes to the desktop as a URL only, never to a shell or as a file.
-    if (!IsBrowsableUrl(address)) return;
-    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+    if (!IsBrowsableUrl(address)) {
+        Host.Messages().Show(TMessageKind::Warning,
+                             QStringLiteral("アドレス「%1」はブラウザで開けません。\n"
+                                            "http:// か https:// で始まるアドレスを"
+                                            "サイトのプロパティで登録してください。")
+                                 .arg(address));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)))
+        Host.Messages().Show(TMessageKind::Warning,
+                             QStringLiteral("ブラウザを起動できませんでした。\n") + address);
 }
 
 void TQuizBookPanel::LoginBtnClick() {

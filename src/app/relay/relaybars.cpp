@@ -223,8 +223,7 @@ void TRelayBars::EnableNameCommands() {
 }
 
 void TRelayBars::NamesChanged() {
-    EnableNameCommands();
-    FClearAction->setEnabled(Names.Count() > 0);
+    RefreshRelayCommands();
     // The current cell may have gained or lost its name without the cursor moving.
     FDeleteAction->setEnabled(!Names.NameAt(Grid.Row(), Grid.Col()).empty());
 }
