@@ -108,6 +108,18 @@ TEST_F(WebDlg, ClearEmptiesAllFiveBoxesAndOkStoresThemEmpty) {
     EXPECT_EQ(dialog.Values().Password, "");
 }
 
+TEST_F(WebDlg, AnAddressIsKeptAsTyped) {
+    dialog.Prepare(-1);
+    dialog.Name->setEditText(QStringLiteral("Upper"));
+    dialog.URL->setFocus();
+    QTest::keyClicks(dialog.URL, QStringLiteral("HTTPS://A.EXAMPLE/"));
+    QTest::keyClick(dialog.URL, Qt::Key_Tab);
+    dialog.EnterBtnClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().SiteUrl, "HTTPS://A.EXAMPLE/")
+        << "not completed to the other site's address in its letter case";
+}
+
 TEST_F(WebDlg, JapaneseValuesComeBackAsShiftJis) {
     dialog.Prepare(1);
     dialog.Passwd->Edit()->setFocus();

@@ -9,6 +9,7 @@
 #include "tabchain.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -48,6 +49,8 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
     URL->setObjectName(QStringLiteral("URL"));
     URL->setEditable(true);
     URL->setInsertPolicy(QComboBox::NoInsert);
+    // Completion offers another site's address, but never rewrites the letters the user typed.
+    URL->completer()->setCaseSensitivity(Qt::CaseSensitive);
     URL->setGeometry(82, 44, 236, 22);
 
     LoginBox = new QGroupBox(QStringLiteral("ログイン登録"), this);
