@@ -1,14 +1,17 @@
 #include "dialogrecorder.h"
 #include "files/sjis.h"
 #include "shell/application.h"
+#include "shell/dialogframe.h"
 #include "shell/usermessages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -99,6 +102,20 @@ TEST(MessageBoxesTest, QtsOwnButtonsSpeakJapanese) {
     // With their access keys: "はい(&Y)".
     EXPECT_TRUE(yes.startsWith(QStringLiteral("はい"))) << yes.toStdString();
     EXPECT_TRUE(no.startsWith(QStringLiteral("いいえ"))) << no.toStdString();
+}
+
+TEST(DialogFrameTest, ADialogNotYetShownIsMeasuredWithTheMainWindowsFrame) {
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QSize frame = main.frameGeometry().size() - main.size();
+    QDialog dialog(&main);
+    dialog.resize(100, 50);
+    EXPECT_EQ(FramedSize(dialog, &main), QSize(100, 50) + frame);
+    EXPECT_EQ(FramedSize(dialog, nullptr), QSize(100, 50));
+    dialog.show();
+    EXPECT_EQ(FramedSize(dialog, &main), dialog.frameGeometry().size());
 }
 
 // A name typed without its suffix is the file that will be written: replacing that file is

@@ -103,8 +103,10 @@ TEST_F(BookDialog, ShowsTheNameAndInfoItIsGiven) {
 }
 
 TEST_F(BookDialog, StandsLeftOfTheBookListAndStaysOnTheScreen) {
+    // The frame, not only the dialog's inside, ends where the list begins.
     dialog.PlaceBeside(QRect(600, 100, 161, 96));
-    EXPECT_EQ(dialog.pos(), QPoint(600 - 285, 100));
+    EXPECT_EQ(dialog.frameGeometry().right() + 1, 600);
+    EXPECT_EQ(dialog.frameGeometry().top(), 100);
     dialog.PlaceBeside(QRect(100, 100, 161, 96));
     EXPECT_EQ(dialog.pos().x(), 0);
 }

@@ -239,8 +239,10 @@ TEST_F(WebDlg, CopyButtonsPutTheirBoxOnTheClipboard) {
 }
 
 TEST_F(WebDlg, LinesUpWithTheGridsRightEdgeOnTheScreen) {
+    // The frame, not only the dialog's inside, ends at the grid's right edge.
     dialog.PlaceAt(QRect(300, 100, 400, 400));
-    EXPECT_EQ(dialog.pos(), QPoint(700 - 342, 100));
+    EXPECT_EQ(dialog.frameGeometry().right() + 1, 700);
+    EXPECT_EQ(dialog.frameGeometry().top(), 100);
     dialog.PlaceAt(QRect(0, 100, 200, 400));
     EXPECT_EQ(dialog.pos(), QPoint(0, 100));
 }

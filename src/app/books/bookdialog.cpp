@@ -3,6 +3,7 @@
 #include "fontbridge.h"
 #include "frame/programfonts.h"
 #include "shell/dialogbutton.h"
+#include "shell/dialogframe.h"
 #include "shell/dialogtext.h"
 #include "shell/usermessages.h"
 
@@ -95,15 +96,9 @@ void TBookDialog::OkBtnClick() {
 }
 
 void TBookDialog::PlaceBeside(const QRect& bookListOnScreen) {
-    QPoint topLeft(bookListOnScreen.left() - width(), bookListOnScreen.top());
-    if (const QScreen* screen = QGuiApplication::screenAt(bookListOnScreen.topLeft())) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), area.left(),
-                                std::max(area.left(), area.right() + 1 - width())));
-        topLeft.setY(std::clamp(topLeft.y(), area.top(),
-                                std::max(area.top(), area.bottom() + 1 - height())));
-    }
-    move(topLeft);
+    const QSize framed = FramedSize(*this, parentWidget());
+    move(KeptOnScreen(QPoint(bookListOnScreen.left() - framed.width(), bookListOnScreen.top()),
+                      framed, bookListOnScreen.topLeft()));
 }
 
 void TBookDialog::Prepare() {

@@ -4,6 +4,7 @@
 #include "fontbridge.h"
 #include "frame/programfonts.h"
 #include "shell/dialogbutton.h"
+#include "shell/dialogframe.h"
 #include "shell/dialogtext.h"
 #include "shell/usermessages.h"
 #include "tabchain.h"
@@ -174,15 +175,10 @@ void TWebDlg::EnterBtnClick() {
 }
 
 void TWebDlg::PlaceAt(const QRect& gridOnScreen) {
-    QPoint topLeft(gridOnScreen.left() + gridOnScreen.width() - width(), gridOnScreen.top());
-    if (const QScreen* screen = QGuiApplication::screenAt(gridOnScreen.topLeft())) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), area.left(),
-                                std::max(area.left(), area.right() + 1 - width())));
-        topLeft.setY(std::clamp(topLeft.y(), area.top(),
-                                std::max(area.top(), area.bottom() + 1 - height())));
-    }
-    move(topLeft);
+    const QSize framed = FramedSize(*this, parentWidget());
+    move(KeptOnScreen(
+        QPoint(gridOnScreen.left() + gridOnScreen.width() - framed.width(), gridOnScreen.top()),
+        framed, gridOnScreen.topLeft()));
 }
 
 } // namespace ravelo

@@ -7,6 +7,7 @@
 #include "relay/charform.h"
 #include "relay/namedialogplacement.h"
 #include "shell/dialogbutton.h"
+#include "shell/dialogframe.h"
 #include "shell/usermessages.h"
 
 #include <QButtonGroup>
@@ -196,7 +197,8 @@ std::optional<TNameAnswer> AskName(TUserMessages& messages, QWidget* parent,
     dialog.SetPresetName(shown);
     dialog.SetAttrIndex(request.AttrIndex);
     dialog.SetAttrEnabled(request.AttrEnabled);
-    dialog.move(NameDialogPosition(request.CellRect, request.GridLineWidth, dialog.size(),
+    dialog.move(NameDialogPosition(request.CellRect, request.GridLineWidth,
+                                   FramedSize(dialog, parent),
                                    ScreenAt(request.CellRect.topLeft())));
     if (!messages.Run(dialog)) return std::nullopt;
     TNameAnswer answer;
