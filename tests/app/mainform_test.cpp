@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
@@ -284,6 +285,23 @@ TEST_F(MainFormTest, ClosingDuringARunStopsItFirst) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return closings == 1; }, 5000));
     EXPECT_FALSE(closedWhileRunning);
     EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(MainFormTest, F1ShowsTheManualThatComesWithTheProgram) {
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(NumGrid(), Qt::Key_F1);
+    auto* help = Form->findChild<QWidget*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    const auto* text = help->findChild<QTextBrowser*>(QStringLiteral("HelpText"));
+    ASSERT_NE(text, nullptr);
+    // Every command of the grid's menu with a key is explained with its key.
+    const QString manual = text->toPlainText();
+    for (const char* words : {"Ctrl+C", "Ctrl+Shift+C", "Ctrl+V", "Ctrl+K", "Ctrl+L", "Ctrl+H",
+                              "Ctrl+N", "F1", "リレー問題", "ログイン", "ravelo.ini", "QA/"})
+        EXPECT_TRUE(manual.contains(QString::fromUtf8(words))) << words;
 }
 
 TEST_F(MainFormTest, ExitClosesLikeTheCloseBox) {

@@ -156,7 +156,7 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
                            QStringLiteral("解の個数"), QStringLiteral("解答を表示"),
                            QStringLiteral("ヒント"), QStringLiteral("新規問題"),
                            QStringLiteral("難易度を選んで新規問題"), QStringLiteral("難易度"),
-                           QStringLiteral("印刷")}));
+                           QStringLiteral("印刷"), QStringLiteral("|"), QStringLiteral("ヘルプ")}));
     EXPECT_FALSE(CopyBtn()->isEnabled());
 
     auto* label = Child<QLabel>("Label2");
@@ -199,6 +199,14 @@ TEST_F(RelayBarsTest, ARightClickOpensTheNameMenuWithoutMovingTheCursor) {
     EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
     EXPECT_EQ(Grid().Row(), 2);
     EXPECT_EQ(Grid().Col(), 3);
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+
+    // From the keyboard: Shift+F10 opens it at the current cell.
+    QTest::keyClick(NumGrid(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    EXPECT_TRUE(menu->geometry().contains(NumGrid()->mapToGlobal(Grid().CellRect(3, 2).center())) ||
+                menu->pos() == NumGrid()->mapToGlobal(Grid().CellRect(3, 2).center()));
     menu->close();
 }
 

@@ -14,6 +14,7 @@
 #include "relay/relaybars.h"
 #include "selectgrid.h"
 #include "shell/application.h"
+#include "shell/helpwindow.h"
 #include "solving/solvercommands.h"
 #include "solving/solvetimer.h"
 #include "tabchain.h"
@@ -172,6 +173,16 @@ void TMainForm::BuildParts() {
     FRelay->GridMenu()->addActions(FSolver->Actions());
     FPrint = std::make_unique<TPrintCommands>(*this, *FBoard, *FNumGrid, *FRelay);
     FRelay->GridMenu()->addMenu(FPrint->Menu());
+    FHelpAction = new QAction(QStringLiteral("ヘルプ"), this);
+    FHelpAction->setObjectName(QStringLiteral("HelpAction"));
+    FHelpAction->setShortcut(QKeySequence::HelpContents);
+    FHelpAction->setShortcutContext(Qt::WindowShortcut);
+    FHelpAction->setToolTip(QStringLiteral("使い方を表示 (F1)"));
+    connect(FHelpAction, &QAction::triggered, this, [this] { FHelp->ShowAt(); });
+    addAction(FHelpAction);
+    FRelay->GridMenu()->addSeparator();
+    FRelay->GridMenu()->addAction(FHelpAction);
+    FHelp = new THelpWindow(this);
     BuildSolveTimer();
     SetTabOrder();
 }

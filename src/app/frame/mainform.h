@@ -28,6 +28,7 @@ class TRelayBars;
 class TSelectGrid;
 class TSolverCommands;
 class TSolveTimerLabel;
+class THelpWindow;
 
 // The main window: the board commands on the upper tool bar, the digit selector row, the
 // number grid, and the parts that the quiz books, relay names and sites add. Owns the board
@@ -162,6 +163,8 @@ private:
     QAction* FVersionBtn = nullptr;
     TSolveTimerLabel* FSolveTimer = nullptr;
     QAction* FShowTimerAction = nullptr;
+    QAction* FHelpAction = nullptr;
+    THelpWindow* FHelp = nullptr;
 };
 
 } // namespace ravelo

@@ -98,6 +98,14 @@ void TNumGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
         // A key-down only: it types no character, unlike Backspace.
         return;
+    case Qt::Key_F10:
+        // Shift+F10 opens the context menu, as the Menu key does, at the current cell.
+        if (event->modifiers() == Qt::ShiftModifier &&
+            contextMenuPolicy() == Qt::CustomContextMenu) {
+            emit customContextMenuRequested(CellRect(CurCol, CurRow).center());
+            return;
+        }
+        break;
     case Qt::Key_Backspace:
         emit CharTyped(
             QChar(event->modifiers() & Qt::ControlModifier ? DeleteChar : BackspaceChar));

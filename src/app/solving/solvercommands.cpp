@@ -67,6 +67,9 @@ QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
     action->setShortcut(keys);
     // The keys belong to the grid: in a dialog's edit box Ctrl+C copies the box's text.
     action->setShortcutContext(Qt::WidgetShortcut);
+    if (!keys.isEmpty())
+        action->setToolTip(caption + QStringLiteral(" (") +
+                           keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     Grid.addAction(action);
