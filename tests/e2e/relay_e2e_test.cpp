@@ -109,8 +109,8 @@ TEST(RelayE2E, TheAnswerGoesToTheClipboardAndTheCopiedDigitsIntoTheNextQuiz) {
     ASSERT_TRUE(program.Keys({QStringLiteral("shift+a")}));
 
     // Two copy sources through the grid's menu and the naming dialog: the dialog opens on the
-    // copy source item; three Tabs reach the name box, which opens the picker; Right picks "B"
-    // and gives the name box back.
+    // copy source item; three Tabs reach the name box, which opens the picker; Right and Return
+    // pick "B" and give the name box back.
     const QString dialogTitle = QStringLiteral("名前を付ける");
     auto nameCell = [&](int row, int col, const QStringList& afterPick) {
         const QPoint at = Cell(row, col);
@@ -126,7 +126,7 @@ TEST(RelayE2E, TheAnswerGoesToTheClipboardAndTheCopiedDigitsIntoTheNextQuiz) {
             const QString active = FocusWindow();
             return !active.isEmpty() && active != dialog;
         })) << "the picker holds the focus";
-        ASSERT_TRUE(program.Keys({QStringLiteral("Right")}));
+        ASSERT_TRUE(program.Keys({QStringLiteral("Right"), QStringLiteral("Return")}));
         ASSERT_TRUE(PollUntil([&] { return FocusWindow() == dialog; }))
             << "the dialog has the focus back";
         ASSERT_TRUE(program.Keys(afterPick + QStringList{QStringLiteral("Return")}));
@@ -189,6 +189,37 @@ TEST(RelayE2E, TheAnswerGoesToTheClipboardAndTheCopiedDigitsIntoTheNextQuiz) {
     const QImage last(program.HookFolder() + QStringLiteral("/window.png"));
     ASSERT_FALSE(last.isNull());
     EXPECT_EQ(ColoursIn(last, answer), 1) << "the answer box was emptied";
+}
+
+// A quiz clicked in the list hands the keys to the grid: the digit typed next is on the board,
+// not a jump in the list.
+TEST(RelayE2E, ADigitTypedAfterClickingAQuizGoesOntoTheBoard) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(RAVELO_BIN_DIR "/ravelo"),
+                            dir.path() + QStringLiteral("/ravelo")));
+    const QString first = QString::fromStdString(CorpusLine("easy.txt", 0));
+    const QString solution = QString::fromStdString(CorpusLine("easy.sol.txt", 0));
+    ASSERT_EQ(first[0], QLatin1Char('.'));
+    const TDataPaths paths =
+        TDataPaths::ForExecutable(dir.path() + QStringLiteral("/ravelo"), true, QString());
+    ASSERT_NO_FATAL_FAILURE(WriteRelayBook(paths, {first.toStdString()}));
+
+    TProgram program(dir.path());
+    ASSERT_TRUE(program.Started()) << program.Log();
+    ASSERT_TRUE(program.Activate());
+    const QRect books = program.Places.at(QStringLiteral("BookList"));
+    const QRect quizzes = program.Places.at(QStringLiteral("ListBox1"));
+    ASSERT_TRUE(program.ClickAt(QPoint(books.center().x(), books.top() + 8)));
+    ASSERT_TRUE(program.ClickAt(QPoint(quizzes.center().x(), quizzes.top() + 9)));
+    ASSERT_TRUE(program.Keys({QString(solution[0])}));
+    ASSERT_TRUE(program.Click(QStringLiteral("終了")));
+    const QString closed = program.WaitFor(QStringLiteral("closed"));
+    ASSERT_FALSE(closed.isEmpty()) << program.Log();
+    ASSERT_TRUE(program.Process.waitForFinished(10000));
+    QString expected = first;
+    expected[0] = solution[0];
+    EXPECT_EQ(DigitsOfResult(closed.mid(QStringLiteral("closed ").size())), expected);
 }
 
 } // namespace
