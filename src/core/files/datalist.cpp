@@ -183,6 +183,14 @@ TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), F
     };
     FSites.OnSiteDeleted = [this](int32_t siteId) {
         ForgetSite(siteId);
+        // A hand-made file can give two sites one id: the books are the other one's as well.
+        std::size_t sharing = 0;
+        for (std::size_t i = 0; i < FSites.Count(); ++i)
+            if (FSites.Items(i)->SiteId == siteId) ++sharing;
+        if (sharing > 1) {
+            Dirty = true;
+            return;
+        }
         DeleteSiteBooks(siteId);
     };
     FSites.OnFetchPassword = [this](const TNodeInfo& site) { return FetchPassword(site); };
