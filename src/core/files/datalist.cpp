@@ -296,7 +296,7 @@ void TDataList::MovePasswords() {
 // name or address, which the session cannot place: the site's own from before a rename made
 // while the keyring was locked, or a deleted site's whose id the site took then. Offered to
 // no site, it goes once the site has a password of its own or is deleted.
-void TDataList::KeepPasswords() {
+void TDataList::KeepPasswords(bool removeUnwanted) {
     std::set<TSecretKey> wanted;
     std::set<int32_t> unplaced;
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
@@ -317,7 +317,7 @@ void TDataList::KeepPasswords() {
         }
     }
     std::vector<TSecretKey> entries;
-    if (FStore->List(CatalogueKey(), entries) != TSecretResult::Ok) return;
+    if (!removeUnwanted || FStore->List(CatalogueKey(), entries) != TSecretResult::Ok) return;
     for (const TSecretKey& entry : entries) {
         if (wanted.count(entry)) continue;
         const bool placed = std::any_of(FStored.begin(), FStored.end(),
@@ -342,6 +342,9 @@ void TDataList::LoadCatalogue(const std::string& path) {
 
     std::string content, message;
     const TReadResult read = ReadWholeFile(path, content, message);
+    FVersion = read == TReadResult::Ok        ? TFileVersion::Of(content)
+               : read == TReadResult::Missing ? TFileVersion::None()
+                                              : TFileVersion{};
     if (read == TReadResult::Missing) return;
     bool complete = read == TReadResult::Ok;
     FLoading = true;
@@ -379,21 +382,49 @@ void TDataList::LoadCatalogue(const std::string& path) {
     if (complete) SortBooks();
 }
 
-void TDataList::SaveCatalogue() {
-    if (!Dirty) return;
-    Dirty = false;
-    SortBooks();
-    FSites.SortSites();
-    MovePasswords();
+std::string TDataList::CatalogueText() const {
     std::string content;
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
         const bool keep = FFromFile.count(FSites.Items(i)) != 0;
         content += (keep ? FSites.SiteLine(i) : FSites.FileLine(i)) + "\r\n";
     }
     for (const auto& book : FBooks) content += BookLine(*book) + "\r\n";
+    return content;
+}
+
+void TDataList::SaveCatalogue() {
+    if (!Dirty) return;
+    try {
+        // Asked before anything moves, so that a refused file leaves everything as it was.
+        CatalogueText();
+    } catch (const TUnwritableField& e) {
+        Report(Sjis("データが書込めません!"), e.what());
+        return;
+    }
+    Dirty = false;
+    SortBooks();
+    FSites.SortSites();
+    MovePasswords();
+    const std::string content = CatalogueText();
     std::string error;
+    std::string theirs, backup;
+    const bool changed = ChangedOnDisk(CataloguePath, FVersion, theirs);
+    if (changed) {
+        if (!KeepBeside(CataloguePath, theirs, "changed", backup, error)) {
+            // Without the copy, replacing the file would lose the other program's sites.
+            Report(Sjis("データが書込めません!"), error);
+            return;
+        }
+        if (FSink)
+            FSink->ShowMessage(
+                TMessageKind::Warning,
+                Sjis("カタログファイルは読込んだ後でほかのプログラムに変更されていました。\n"
+                     "変更されたファイルを次の名前で残し、このカタログを書込みます。\n") +
+                    PathText(backup));
+        // What was read in part is no longer on disk to be kept.
+        FReadInPart = false;
+    }
     if (FReadInPart) {
-        std::string backup;
         if (KeepDamagedOriginal(CataloguePath, backup, error)) {
             Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
                    PathText(backup));
@@ -409,7 +440,9 @@ void TDataList::SaveCatalogue() {
         Report(Sjis("データが書込めません!"), error);
         return;
     }
-    KeepPasswords();
+    FVersion = TFileVersion::Of(content);
+    // The kept file's sites may own entries this session does not know: none is removed.
+    KeepPasswords(!changed);
 }
 
 // ---- sites ----
