@@ -521,6 +521,25 @@ TEST_F(QuizBookPanelTest, DeletingTheOpenBookRemovesItsFileForGood) {
     EXPECT_EQ(QDir(Paths.QuizFolder).entryList({QStringLiteral("*.npm")}), QStringList());
 }
 
+// Pasted line breaks would end the site's catalogue line and add a book line of their own.
+TEST_F(QuizBookPanelTest, ASiteWithControlCharactersIsRefusedAndNothingIsStored) {
+    AddSite({"SecShop"});
+    AddBook("Weekly");
+    Register(1, 0);
+    Restart();
+    const QByteArray catalogue = Read(Paths.CatalogueFile);
+    Messages.Messages.clear();
+
+    AddSite({"Mine", "", "bob\r\nD:257,0,X,SecShop-Weekly.npm", "pa\tss\x01word\r\n"});
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Messages[0].second.contains(QStringLiteral("U+000D")));
+    EXPECT_EQ(SiteList()->count(), 1);
+    EXPECT_EQ(Form->Catalogue().Sites().Count(), 1u);
+    Restart();
+    EXPECT_EQ(Read(Paths.CatalogueFile), catalogue);
+    EXPECT_EQ(Form->Catalogue().Count(), 1u);
+}
+
 TEST_F(QuizBookPanelTest, PickingAnotherSitesNameInTheEditDialogCopiesItsValues) {
     AddSite({"Alpha", "https://a.example/", "al", "pw-a", "a@example.org"});
     AddSite({"Beta", "http://b.example/"});

@@ -174,6 +174,64 @@ TEST_F(WebDlg, RefusesTextShiftJisCannotHoldNamingTheCharacterButNotAPasswords) 
     }
 }
 
+// Pasted line breaks would end the catalogue's line and a Tab would move the login's focus:
+// every control character is refused, named by its code, a password's by its place alone.
+TEST_F(WebDlg, RefusesControlCharactersInEveryFieldNamingThemByCode) {
+    struct {
+        int field; // 0 name, 1 address, 2 user, 3 password, 4 mail
+        QString text;
+        std::vector<const char*> says;
+    } const cases[] = {
+        {0, QStringLiteral("Shop\r\nD:257,0,X,SecShop-Weekly.npm"), {"サイト名", "U+000D"}},
+        {1, QStringLiteral("https://a.example/\n"), {"HP", "U+000A"}},
+        {2, QStringLiteral("bob\r\n"), {"ユーザー名", "U+000D"}},
+        {3, QStringLiteral("pa\tss\x01word\r\n"), {"パスワード", "3文字目"}},
+        {4, QStringLiteral("a@b.c") + QChar(0x7F), {"メールアドレス", "U+007F"}},
+        {4, QStringLiteral("a@b") + QChar(0x85) + QStringLiteral(".c"), {"U+0085"}},
+        {2, QString(QChar(0x1B)), {"U+001B"}},
+    };
+    for (const auto& c : cases) {
+        messages.Messages.clear();
+        dialog.Prepare(0);
+        QWidget* box = nullptr;
+        switch (c.field) {
+        case 0:
+            dialog.Name->setEditText(c.text);
+            box = dialog.Name;
+            break;
+        case 1:
+            dialog.URL->setEditText(c.text);
+            box = dialog.URL;
+            break;
+        case 2:
+            dialog.UserName->SetText(c.text);
+            box = dialog.UserName;
+            break;
+        case 3:
+            dialog.Passwd->SetText(c.text);
+            box = dialog.Passwd;
+            break;
+        case 4:
+            dialog.Mailto->SetText(c.text);
+            box = dialog.Mailto;
+            break;
+        }
+        const std::string label = QString(c.text).toUtf8().toPercentEncoding().toStdString();
+        QTest::mouseClick(dialog.EnterBtn, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible()) << label;
+        EXPECT_TRUE(dialog.Values().SiteName.empty()) << label;
+        ASSERT_EQ(messages.Messages.size(), 1u) << label;
+        const QString& said = messages.Messages[0].second;
+        for (const char* part : c.says)
+            EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << said.toStdString();
+        if (c.field == 3) {
+            for (const char* never : {"pa", "ss", "word", "U+"})
+                EXPECT_FALSE(said.contains(QLatin1String(never))) << said.toStdString();
+        }
+        EXPECT_EQ(FocusedAmong(QApplication::focusWidget(), {box}), box) << label;
+    }
+}
+
 TEST_F(WebDlg, ADamagedStoredNameIsShownMarkedAndNeverStoredBack) {
     dialog.SiteLines = {"N00000100,0,\"ab\x81\x20\",http://x/,u,p,m"};
     dialog.Prepare(0);
