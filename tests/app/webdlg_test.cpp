@@ -4,6 +4,7 @@
 #include "files/nodelist.h"
 #include "files/sjis.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -230,6 +231,48 @@ TEST_F(WebDlg, RefusesControlCharactersInEveryFieldNamingThemByCode) {
         }
         EXPECT_EQ(FocusedAmong(QApplication::focusWidget(), {box}), box) << label;
     }
+}
+
+// Completion fills in a name as it is typed; only a pick from the list copies a site's values.
+TEST_F(WebDlg, ANameCompletedFromTheListKeepsTheTypedValues) {
+    dialog.Prepare(-1);
+    const std::pair<TEditButton*, const char*> typed[] = {
+        {dialog.UserName, "carol"}, {dialog.Passwd, "carols secret"}, {dialog.Mailto, "c@x.org"}};
+    for (const auto& [box, text] : typed) QTest::keyClicks(box->Edit(), text);
+    QTest::keyClicks(dialog.URL->lineEdit(), "https://c.example/");
+    dialog.Name->setFocus();
+    QTest::keyClicks(dialog.Name->lineEdit(), "puz");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialog.Name->currentText().toLower(), "puzzles") << "completed";
+    EXPECT_EQ(FocusedAmong(QApplication::focusWidget(), {dialog.URL}), dialog.URL);
+    const auto rest = [this] {
+        const auto boxes = Boxes();
+        return std::vector<QString>(boxes.begin() + 1, boxes.end());
+    };
+    const auto kept = Utf({"https://c.example/", "carol", "carols secret", "c@x.org"});
+    EXPECT_EQ(rest(), kept);
+
+    // Return on the name finishes the editing as well.
+    dialog.Name->setFocus();
+    QTest::keyClick(dialog.Name->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rest(), kept);
+    if (dialog.isVisible()) QTest::mouseClick(dialog.EnterBtn, Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().Password, "carols secret");
+    EXPECT_EQ(dialog.Values().LoginName, "carol");
+}
+
+TEST_F(WebDlg, PickingFromTheOpenListCopiesThatSitesValues) {
+    dialog.Prepare(-1);
+    QTest::keyClicks(dialog.UserName->Edit(), "carol");
+    dialog.Name->setFocus();
+    dialog.Name->showPopup();
+    QAbstractItemView* list = dialog.Name->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(Boxes(), forest);
 }
 
 TEST_F(WebDlg, ADamagedStoredNameIsShownMarkedAndNeverStoredBack) {
