@@ -670,6 +670,25 @@ TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
     EXPECT_EQ(Settings.LastQNum, -1);
 }
 
+// A new site takes a deleted one's id and is listed last, but the catalogue is written in id
+// order: the site selected at the end is the one selected at the next start.
+TEST_F(QuizBookPanelTest, ANewSiteOnAFreedIdIsSelectedAgainAfterARestart) {
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) AddSite({name});
+    Restart();
+    SiteList()->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(SiteList(), Qt::Key_Up); // from F to B
+    ASSERT_EQ(SiteList()->currentText(), QStringLiteral("B"));
+    Action("SiteDelAction")->trigger();
+    AddSite({"New"});
+    ASSERT_EQ(Form->Catalogue().CurrentSite->SiteId, 257) << "B's id";
+    ASSERT_EQ(SiteList()->currentIndex(), 5);
+
+    Restart();
+    EXPECT_EQ(Settings.LastQNum, 1);
+    EXPECT_EQ(SiteList()->currentText(), QStringLiteral("New"));
+    EXPECT_EQ(Form->Catalogue().CurrentSite->SiteId, 257);
+}
+
 TEST_F(QuizBookPanelTest, DamagedFilesAreReportedAndLeftAloneUntilSomethingChanges) {
     Form->close();
     Form.reset();
