@@ -60,8 +60,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
     QElapsedTimer started;
     started.start();
-    // The settings outlive the window: destroying them at the very end writes the file.
-    ravelo::TInitParam InitParam;
     {
         ravelo::TApplication app(argc, argv);
         ravelo::InstallQtTranslations(app);
@@ -76,6 +74,9 @@ int main(int argc, char** argv) {
                                          ravelo::AlreadyOpenText(paths.Folder));
             return 0;
         }
+        // The settings outlive the window (destroying them writes the file) and the lock
+        // outlives them.
+        ravelo::TInitParam InitParam;
         ravelo::TMainForm form(InitParam, paths);
         QObject::connect(&lock, &ravelo::TInstanceLock::ShowWanted, &form, [&form] {
             ravelo::BringToFront(form);
