@@ -295,7 +295,8 @@ void TDataList::MovePasswords() {
 // So does one under the id of a site without a password that came from the file, with another
 // name or address, which the session cannot place: the site's own from before a rename made
 // while the keyring was locked, or a deleted site's whose id the site took then. Offered to
-// no site, it goes once the site has a password of its own or is deleted.
+// no site, it goes once the site has a password of its own or is deleted. Without
+// removeUnwanted, passwords are only stored.
 void TDataList::KeepPasswords(bool removeUnwanted) {
     std::set<TSecretKey> wanted;
     std::set<int32_t> unplaced;
