@@ -522,6 +522,25 @@ TEST_F(QuizBookPanelTest, DeletingTheOpenBookRemovesItsFileForGood) {
     EXPECT_EQ(QDir(Paths.QuizFolder).entryList({QStringLiteral("*.npm")}), QStringList());
 }
 
+// Pasted line breaks would end the site's catalogue line and add a book line of their own.
+TEST_F(QuizBookPanelTest, ASiteWithControlCharactersIsRefusedAndNothingIsStored) {
+    AddSite({"SecShop"});
+    AddBook("Weekly");
+    Register(1, 0);
+    Restart();
+    const QByteArray catalogue = Read(Paths.CatalogueFile);
+    Messages.Messages.clear();
+
+    AddSite({"Mine", "", "bob\r\nD:257,0,X,SecShop-Weekly.npm", "pa\tss\x01word\r\n"});
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_TRUE(Messages.Messages[0].second.contains(QStringLiteral("U+000D")));
+    EXPECT_EQ(SiteList()->count(), 1);
+    EXPECT_EQ(Form->Catalogue().Sites().Count(), 1u);
+    Restart();
+    EXPECT_EQ(Read(Paths.CatalogueFile), catalogue);
+    EXPECT_EQ(Form->Catalogue().Count(), 1u);
+}
+
 TEST_F(QuizBookPanelTest, PickingAnotherSitesNameInTheEditDialogCopiesItsValues) {
     AddSite({"Alpha", "https://a.example/", "al", "pw-a", "a@example.org"});
     AddSite({"Beta", "http://b.example/"});
@@ -656,6 +675,25 @@ TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
     EXPECT_FALSE(Action("BookAddAction")->isEnabled());
     Form->close();
     EXPECT_EQ(Settings.LastQNum, -1);
+}
+
+// A new site takes a deleted one's id and is listed last, but the catalogue is written in id
+// order: the site selected at the end is the one selected at the next start.
+TEST_F(QuizBookPanelTest, ANewSiteOnAFreedIdIsSelectedAgainAfterARestart) {
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) AddSite({name});
+    Restart();
+    SiteList()->setFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(SiteList(), Qt::Key_Up); // from F to B
+    ASSERT_EQ(SiteList()->currentText(), QStringLiteral("B"));
+    Action("SiteDelAction")->trigger();
+    AddSite({"New"});
+    ASSERT_EQ(Form->Catalogue().CurrentSite->SiteId, 257) << "B's id";
+    ASSERT_EQ(SiteList()->currentIndex(), 5);
+
+    Restart();
+    EXPECT_EQ(Settings.LastQNum, 1);
+    EXPECT_EQ(SiteList()->currentText(), QStringLiteral("New"));
+    EXPECT_EQ(Form->Catalogue().CurrentSite->SiteId, 257);
 }
 
 TEST_F(QuizBookPanelTest, DamagedFilesAreReportedAndLeftAloneUntilSomethingChanges) {

@@ -4,6 +4,7 @@
 #include "files/nodelist.h"
 #include "files/sjis.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -184,6 +185,106 @@ TEST_F(WebDlg, RefusesTextShiftJisCannotHoldNamingTheCharacterButNotAPasswords) 
         }
         EXPECT_EQ(FocusedAmong(QApplication::focusWidget(), {box}), box) << c.text;
     }
+}
+
+// Pasted line breaks would end the catalogue's line and a Tab would move the login's focus:
+// every control character is refused, named by its code, a password's by its place alone.
+TEST_F(WebDlg, RefusesControlCharactersInEveryFieldNamingThemByCode) {
+    struct {
+        int field; // 0 name, 1 address, 2 user, 3 password, 4 mail
+        QString text;
+        std::vector<const char*> says;
+    } const cases[] = {
+        {0, QStringLiteral("Shop\r\nD:257,0,X,SecShop-Weekly.npm"), {"サイト名", "U+000D"}},
+        {1, QStringLiteral("https://a.example/\n"), {"HP", "U+000A"}},
+        {2, QStringLiteral("bob\r\n"), {"ユーザー名", "U+000D"}},
+        {3, QStringLiteral("pa\tss\x01word\r\n"), {"パスワード", "3文字目"}},
+        {4, QStringLiteral("a@b.c") + QChar(0x7F), {"メールアドレス", "U+007F"}},
+        {4, QStringLiteral("a@b") + QChar(0x85) + QStringLiteral(".c"), {"U+0085"}},
+        {2, QString(QChar(0x1B)), {"U+001B"}},
+    };
+    for (const auto& c : cases) {
+        messages.Messages.clear();
+        dialog.Prepare(0);
+        QWidget* box = nullptr;
+        switch (c.field) {
+        case 0:
+            dialog.Name->setEditText(c.text);
+            box = dialog.Name;
+            break;
+        case 1:
+            dialog.URL->setEditText(c.text);
+            box = dialog.URL;
+            break;
+        case 2:
+            dialog.UserName->SetText(c.text);
+            box = dialog.UserName;
+            break;
+        case 3:
+            dialog.Passwd->SetText(c.text);
+            box = dialog.Passwd;
+            break;
+        case 4:
+            dialog.Mailto->SetText(c.text);
+            box = dialog.Mailto;
+            break;
+        }
+        const std::string label = QString(c.text).toUtf8().toPercentEncoding().toStdString();
+        QTest::mouseClick(dialog.EnterBtn, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible()) << label;
+        EXPECT_TRUE(dialog.Values().SiteName.empty()) << label;
+        ASSERT_EQ(messages.Messages.size(), 1u) << label;
+        const QString& said = messages.Messages[0].second;
+        for (const char* part : c.says)
+            EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << said.toStdString();
+        if (c.field == 3) {
+            for (const char* never : {"pa", "ss", "word", "U+"})
+                EXPECT_FALSE(said.contains(QLatin1String(never))) << said.toStdString();
+        }
+        EXPECT_EQ(FocusedAmong(QApplication::focusWidget(), {box}), box) << label;
+    }
+}
+
+// Completion fills in a name as it is typed; only a pick from the list copies a site's values.
+TEST_F(WebDlg, ANameCompletedFromTheListKeepsTheTypedValues) {
+    dialog.Prepare(-1);
+    const std::pair<TEditButton*, const char*> typed[] = {
+        {dialog.UserName, "carol"}, {dialog.Passwd, "carols secret"}, {dialog.Mailto, "c@x.org"}};
+    for (const auto& [box, text] : typed) QTest::keyClicks(box->Edit(), text);
+    QTest::keyClicks(dialog.URL->lineEdit(), "https://c.example/");
+    dialog.Name->setFocus();
+    QTest::keyClicks(dialog.Name->lineEdit(), "puz");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialog.Name->currentText().toLower(), "puzzles") << "completed";
+    EXPECT_EQ(FocusedAmong(QApplication::focusWidget(), {dialog.URL}), dialog.URL);
+    const auto rest = [this] {
+        const auto boxes = Boxes();
+        return std::vector<QString>(boxes.begin() + 1, boxes.end());
+    };
+    const auto kept = Utf({"https://c.example/", "carol", "carols secret", "c@x.org"});
+    EXPECT_EQ(rest(), kept);
+
+    // Return on the name finishes the editing as well.
+    dialog.Name->setFocus();
+    QTest::keyClick(dialog.Name->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(rest(), kept);
+    if (dialog.isVisible()) QTest::mouseClick(dialog.EnterBtn, Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values().Password, "carols secret");
+    EXPECT_EQ(dialog.Values().LoginName, "carol");
+}
+
+TEST_F(WebDlg, PickingFromTheOpenListCopiesThatSitesValues) {
+    dialog.Prepare(-1);
+    QTest::keyClicks(dialog.UserName->Edit(), "carol");
+    dialog.Name->setFocus();
+    dialog.Name->showPopup();
+    QAbstractItemView* list = dialog.Name->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(Boxes(), forest);
 }
 
 TEST_F(WebDlg, ADamagedStoredNameIsShownMarkedAndNeverStoredBack) {

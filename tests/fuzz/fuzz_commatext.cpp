@@ -1,5 +1,6 @@
 // Comma-text split and join over arbitrary bytes: no crash, no read out of bounds, and a list
-// comes back from its line.
+// comes back from its line or is refused.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,19 +15,29 @@ using Items = std::vector<std::string>;
 
 namespace {
 
-bool EndsInLoneLeadByte(const std::string& s) {
+// An item that no line can carry: a line break or NUL, or half a character at its end (whose
+// lead byte would swallow the comma or quote behind it).
+bool Unwritable(const std::string& s) {
     for (std::size_t i = 0; i < s.size(); i = NextCharPos(s, i))
-        if (IsLeadByte(s[i]) && i + 1 == s.size()) return true;
+        if (s[i] == '\r' || s[i] == '\n' || s[i] == '\0' || (IsLeadByte(s[i]) && i + 1 == s.size()))
+            return true;
     return false;
 }
 
-// Joining and splitting keeps a list unless its last item is empty or an item ends in half a
-// character (whose lead byte would swallow the comma or quote behind it).
-bool RoundTrips(const Items& items) {
-    if (items.size() > 1 && items.back().empty()) return false;
-    for (const std::string& s : items)
-        if (EndsInLoneLeadByte(s)) return false;
-    return true;
+// Joining and splitting keeps a list unless its last item is empty; a list with an item no
+// line can carry is refused.
+void CheckRoundTrip(const Items& items) {
+    const bool unwritable = std::any_of(items.begin(), items.end(), Unwritable);
+    std::string line;
+    try {
+        line = JoinCommaText(items);
+    } catch (const TUnwritableField&) {
+        if (!unwritable) std::abort();
+        return;
+    }
+    if (unwritable) std::abort();
+    if (items.size() > 1 && items.back().empty()) return;
+    if (SplitCommaText(line) != items) std::abort();
 }
 
 } // namespace
@@ -37,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Items split = SplitCommaText(text);
     for (const std::string& s : split)
         if (s.find('\0') != std::string::npos) std::abort();
-    if (RoundTrips(split) && SplitCommaText(JoinCommaText(split)) != split) std::abort();
+    CheckRoundTrip(split);
 
     // The bytes as a list of items, NUL separating them.
     Items items;
@@ -47,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             items.push_back(text.substr(start, i - start));
             start = i + 1;
         }
-    if (RoundTrips(items) && SplitCommaText(JoinCommaText(items)) != items) std::abort();
+    CheckRoundTrip(items);
 
     // The field readers on whatever came out.
     TStringCSV csv(text);

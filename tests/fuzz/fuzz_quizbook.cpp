@@ -95,12 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     book.Recalculate();
     book.BoardConsistent();
 
+    ::unlink(out.c_str());
     book.Path = out;
     book.WriteBook();
+    // A field that would not read back (half a character at a line's end) writes no file.
     std::string expected;
-    for (int i = 0; i < book.Count(); ++i) {
-        const TDataInfo r = book.GetRecord(i);
-        expected += FormatRecord({r.Key, r.Flag != 0, r.Text, r.Data}) + "\r\n";
+    try {
+        for (int i = 0; i < book.Count(); ++i) {
+            const TDataInfo r = book.GetRecord(i);
+            expected += FormatRecord({r.Key, r.Flag != 0, r.Text, r.Data}) + "\r\n";
+        }
+    } catch (const TUnwritableField&) {
+        if (::access(out.c_str(), F_OK) == 0) std::abort();
+        return 0;
     }
     std::string written;
     if (FILE* f = std::fopen(out.c_str(), "rb")) {

@@ -1,5 +1,6 @@
 // The record-line reader over arbitrary lines: no input may crash or read out of bounds, a
-// field that is no number ends in TNotIntegerError, and a written field reads back.
+// field that is no number ends in TNotIntegerError, and a written field reads back or is
+// refused.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,23 +13,14 @@ using namespace ravelo;
 
 namespace {
 
-// What reading FormatRecord({t}) and DecodeEscapes gives back: t without its carriage returns,
-// provided t cannot be mistaken for a quoted field and does not end in a lone lead byte.
-bool Expected(const std::string& t, std::string& out) {
-    bool quoteChar = false, quoted = false;
+// Whether a record line can carry t: no CR (it would end the line), no NUL (damage when read)
+// and no lone lead byte at its end (it would take the comma behind it).
+bool Writable(const std::string& t) {
     for (std::size_t i = 0, next = 0; i < t.size(); i = next) {
         next = NextCharPos(t, i);
-        const char c = t[i];
-        if (IsLeadByte(c)) {
-            if (next == i + 1) return false;
-            out.append(t, i, 2);
-            continue;
-        }
-        if (c == '"') quoteChar = true;
-        if (c == ' ' || c == ',') quoted = true;
-        if (c != '\r') out += c;
+        if (t[i] == '\r' || t[i] == '\0' || (IsLeadByte(t[i]) && next == i + 1)) return false;
     }
-    return !quoteChar || quoted;
+    return true;
 }
 
 } // namespace
@@ -72,13 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         while (lines.HasMore()) lines.NextString();
     }
 
-    // Writing then reading gives the text back.
-    std::string expected;
-    if (Expected(text, expected)) {
+    // Writing then reading gives the text back, or the text is refused.
+    if (Writable(text)) {
         TCommaFile back;
         back.SetLine(FormatRecord({text, 7}));
-        if (DecodeEscapes(back.NextString()) != expected) std::abort();
+        if (DecodeEscapes(back.NextString()) != text) std::abort();
         if (back.NextInteger() != 7 || back.HasMore()) std::abort();
+    } else {
+        try {
+            EncodeField(text);
+            std::abort();
+        } catch (const TUnwritableField&) {
+        }
     }
     return 0;
 }

@@ -334,7 +334,8 @@ void TQuizBookPanel::Start(int siteIndex) {
 }
 
 int TQuizBookPanel::SelectedSite() const {
-    return FSiteList->currentIndex();
+    // The list keeps a new site last; the catalogue is saved in id order.
+    return Catalogue.Sites().IndexOf(SiteAt(FSiteList->currentIndex()));
 }
 
 TNodeInfo* TQuizBookPanel::SiteAt(int index) const {

@@ -48,7 +48,8 @@ public:
     // The last steps of the window's creation: the site at siteIndex (none when out of range)
     // is selected and its books listed.
     void Start(int siteIndex);
-    // The index of the selected site, -1 when none.
+    // The selected site's place in the catalogue's order, which the file is written in and the
+    // list has at the next start; -1 when none. Asked after the catalogue was saved.
     int SelectedSite() const;
     // The quiz and sub number boxes, and the panel's controls, in the order Tab visits them.
     QList<QWidget*> NumberBoxes() const;

@@ -41,7 +41,15 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
     nameLabel->setGeometry(12, 17, 70, 16);
     Name = new QComboBox(SiteBox);
     Name->setObjectName(QStringLiteral("Name"));
-    Name->setEditable(true);
+    // When the editing of a name ends (Tab, Return, the focus leaving), the box itself looks
+    // the text up in its list and reports a match as a pick. A name the completion finished
+    // is no pick: the connections made before the box's own mark that moment.
+    auto* nameEdit = new QLineEdit(Name);
+    for (auto finished : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
+        connect(nameEdit, finished, this, [this] { FEditingEnds = true; });
+    Name->setLineEdit(nameEdit);
+    for (auto finished : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
+        connect(nameEdit, finished, this, [this] { FEditingEnds = false; });
     Name->setInsertPolicy(QComboBox::NoInsert);
     Name->setGeometry(82, 14, 236, 22);
     auto* urlLabel = new QLabel(QStringLiteral("HP："), SiteBox);
@@ -88,8 +96,11 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
 
     SetTabChain({Name, URL, UserName, Passwd, Mailto, EnterBtn, CancelBtn, ClearBtn});
 
-    // Only a pick from the list copies; typing a name of one's own leaves the other boxes.
-    connect(Name, &QComboBox::activated, this, &TWebDlg::NameChange);
+    // Only a pick from the list (its drop-down, the arrow keys) copies; a typed or completed
+    // name leaves the other boxes as they are.
+    connect(Name, &QComboBox::activated, this, [this] {
+        if (!FEditingEnds) NameChange();
+    });
     connect(ClearBtn, &QPushButton::clicked, this, &TWebDlg::ClearBtnClick);
     connect(EnterBtn, &QPushButton::clicked, this, &TWebDlg::EnterBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -17,8 +17,9 @@ class TEditButton;
 
 // The dialog in which a site's five values are entered: name, web address, user name,
 // password and mail address. Picking a name from the drop-down copies that site's values into
-// the boxes. It works on the site lines handed in and hands the values back; it closes with OK
-// only when every value can be stored (CP932).
+// the boxes; a typed name, also one the completion finished, copies nothing. It works on the site
+// lines handed in and hands the values back; it closes with OK only when every value can be stored
+// (CP932).
 class TWebDlg : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +58,7 @@ public:
 private:
     TUserMessages& Messages;
     TNodeInfo FValues;
+    bool FEditingEnds = false; // while the name box matches a finished text to its list
 };
 
 } // namespace ravelo

@@ -40,24 +40,39 @@ std::optional<QString> FirstUnstorable(const QString& text) {
     return std::nullopt;
 }
 
+std::optional<QString> FirstControl(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) return QString(c);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> StorableText(TUserMessages& messages, const QString& field,
                                         const QString& text, bool secret) {
-    const auto bad = FirstUnstorable(text);
+    // A line break would end the catalogue's line and a Tab would move the login's focus:
+    // control characters are refused before anything else is said about the text.
+    const auto control = FirstControl(text);
+    const auto bad = control ? control : FirstUnstorable(text);
     if (!bad) return Utf8ToSjis(text.toStdString());
+    const QString why = control ? QStringLiteral("改行、タブなどの制御文字は使えません。")
+                                : QStringLiteral("Shift-JIS にない文字は使えません。");
     QString message;
     if (secret) {
         const qsizetype place = QStringView(text).left(text.indexOf(*bad)).toUcs4().size() + 1;
-        message = QStringLiteral("%1の%2文字目は保存できない文字です！\n"
-                                 "Shift-JIS にない文字は使えません。")
+        message = QStringLiteral("%1の%2文字目は保存できない文字です！\n%3")
                       .arg(field)
-                      .arg(place);
+                      .arg(place)
+                      .arg(why);
     } else {
-        message = QStringLiteral("%1の文字「%2」(U+%3) は保存できません！\n"
-                                 "Shift-JIS にない文字は使えません。")
-                      .arg(field, *bad,
-                           QString::number(bad->toUcs4().value(0), 16)
-                               .toUpper()
-                               .rightJustified(4, QLatin1Char('0')));
+        const QString code = QStringLiteral("U+") + QString::number(bad->toUcs4().value(0), 16)
+                                                        .toUpper()
+                                                        .rightJustified(4, QLatin1Char('0'));
+        // An invisible character is named by its code alone.
+        message = control
+                      ? QStringLiteral("%1の文字 %2 は保存できません！\n%3").arg(field, code, why)
+                      : QStringLiteral("%1の文字「%2」(%3) は保存できません！\n%4")
+                            .arg(field, *bad, code, why);
     }
     messages.Show(TMessageKind::Warning, message);
     return std::nullopt;

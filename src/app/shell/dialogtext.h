@@ -14,8 +14,12 @@ QString SjisToQString(const std::string& sjis);
 // The first character (a whole code point) of the text that CP932 cannot hold, if any.
 std::optional<QString> FirstUnstorable(const QString& text);
 
+// The first control character (C0, DEL or C1) of the text, if any.
+std::optional<QString> FirstControl(const QString& text);
+
 // The text as CP932, or nothing after telling the user which character of which field cannot
-// be stored. A secret field names the character's place, never the character.
+// be stored: a control character (a line break, a Tab) or one that CP932 cannot hold. A
+// secret field names the character's place, never the character.
 std::optional<std::string> StorableText(TUserMessages& messages, const QString& field,
                                         const QString& text, bool secret = false);
 

@@ -3,7 +3,9 @@
 #include "ravelo_version.h"
 #include "shell/application.h"
 #include "shell/datapaths.h"
+#include "shell/instancelock.h"
 #include "shell/testhook.h"
+#include "shell/usermessages.h"
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -28,7 +30,8 @@ Files: the settings file ravelo.ini and the quiz folder QA/ (the catalogue
 QA/ravelo.def and the quiz books) are kept beside the executable; when that
 folder is not writable, as for an installed program, under
 $XDG_DATA_HOME/ravelo (normally ~/.local/share/ravelo). Site passwords are kept
-in the desktop's secret store.
+in the desktop's secret store. One Ravelo runs on a data folder at a time
+(ravelo.lock there): a second start shows the open window and ends.
 
 Batch analysis without a window: ravelo-analyse --help.
 )";
@@ -57,13 +60,28 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
     QElapsedTimer started;
     started.start();
-    // The settings outlive the window: destroying them at the very end writes the file.
-    ravelo::TInitParam InitParam;
     {
         ravelo::TApplication app(argc, argv);
         ravelo::InstallQtTranslations(app);
         ravelo::SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
-        ravelo::TMainForm form(InitParam, ravelo::TDataPaths::ForThisProgram());
+        const ravelo::TDataPaths paths = ravelo::TDataPaths::ForThisProgram();
+        ravelo::TInstanceLock lock(paths.Folder);
+        if (lock.State() == ravelo::TInstanceLock::TState::HeldElsewhere) {
+            // Before any window and without the settings loaded: nothing is written.
+            lock.AskHolderToShow();
+            ravelo::TTestHook::Report(QStringLiteral("already-open"));
+            ravelo::TMessageBoxes().Show(ravelo::TMessageKind::Plain,
+                                         ravelo::AlreadyOpenText(paths.Folder));
+            return 0;
+        }
+        // The settings outlive the window (destroying them writes the file) and the lock
+        // outlives them.
+        ravelo::TInitParam InitParam;
+        ravelo::TMainForm form(InitParam, paths);
+        QObject::connect(&lock, &ravelo::TInstanceLock::ShowWanted, &form, [&form] {
+            ravelo::BringToFront(form);
+            ravelo::TTestHook::Report(QStringLiteral("shown-on-request"));
+        });
         const auto hook = ravelo::TTestHook::InstallIfRequested(form, started);
         form.show();
         app.exec();

@@ -20,6 +20,10 @@ void Say(const QString& line) {
 }
 } // namespace
 
+void TTestHook::Report(const QString& line) {
+    if (!qEnvironmentVariable("RAVELO_TEST_HOOK").isEmpty()) Say(line);
+}
+
 std::unique_ptr<TTestHook> TTestHook::InstallIfRequested(TMainForm& form,
                                                          const QElapsedTimer& started) {
     const QString folder = qEnvironmentVariable("RAVELO_TEST_HOOK");

@@ -20,6 +20,8 @@ public:
     // The hook on the window if the variable is set, else null; `started` runs since main().
     static std::unique_ptr<TTestHook> InstallIfRequested(TMainForm& form,
                                                          const QElapsedTimer& started);
+    // Says "ravelo-test: <line>" when the variable is set, also where no window is made.
+    static void Report(const QString& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

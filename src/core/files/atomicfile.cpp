@@ -247,25 +247,25 @@ std::string NotARegularFileMessage() {
     return Sjis("通常のファイルではありません");
 }
 
-bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error) {
+bool KeepBeside(const std::string& path, const std::string& content, const char* tag,
+                std::string& backup, std::string& error) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, ".damaged-%Y%m%d-%H%M%S", &local);
+    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+    const std::string suffix = std::string(".") + tag + stamp;
     std::string base = BaseOf(path);
-    // Room for the stamp and a "-99" behind it; the cut keeps whole UTF-8 characters.
-    const std::size_t room = 255 - std::strlen(stamp) - 3;
+    // Room for the suffix and a "-99" behind it; the cut keeps whole UTF-8 characters.
+    const std::size_t room = 255 - suffix.size() - 3;
     if (base.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
         base.resize(cut);
     }
     IgnoreFileSizeSignal();
-    std::string content;
-    if (ReadWholeFile(path, content, error) != TReadResult::Ok) return false;
     for (int n = 1; n < 100; ++n) {
-        backup = FolderOf(path) + base + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        backup = FolderOf(path) + base + suffix + (n > 1 ? "-" + std::to_string(n) : "");
         TFd file;
         file.Fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (file.Fd < 0) {
@@ -282,6 +282,33 @@ bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::stri
     }
     error = SystemMessage(EEXIST);
     return false;
+}
+
+bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error) {
+    std::string content;
+    if (ReadWholeFile(path, content, error) != TReadResult::Ok) return false;
+    return KeepBeside(path, content, "damaged", backup, error);
+}
+
+TFileVersion TFileVersion::Of(std::string_view content) {
+    // FNV-1a: the same text always gives the same number, in every run.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : content) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return TFileVersion{true, true, content.size(), hash};
+}
+
+TFileVersion TFileVersion::None() {
+    return TFileVersion{true, false, 0, 0};
+}
+
+bool ChangedOnDisk(const std::string& path, const TFileVersion& version, std::string& content) {
+    content.clear();
+    if (!version.Known) return false;
+    std::string error;
+    // A file gone or unreadable holds nothing to lose; writing it reports what is wrong.
+    if (ReadWholeFile(path, content, error) != TReadResult::Ok) return false;
+    const TFileVersion now = TFileVersion::Of(content);
+    return !version.Exists || now.Size != version.Size || now.Hash != version.Hash;
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,28 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // name is cut to fit), before a file that was read only in part is replaced. On success,
 // backup holds the copy's path; on failure, error holds the system's message.
 bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error);
+
+// Keeps content beside the file at path as "<name>.<tag>-<date>-<time>" (a longer name is cut
+// to fit, a taken name gets "-2" and on), never replacing a file. On success, backup holds the
+// copy's path; on failure, error holds the system's message.
+bool KeepBeside(const std::string& path, const std::string& content, const char* tag,
+                std::string& backup, std::string& error);
+
+// What a file held when the program last read or wrote it, so that a change made by someone
+// else since (another program, a file-sync tool) is seen before the file is replaced.
+struct TFileVersion {
+    bool Known = false; // false: never read or written here; nothing to compare with
+    bool Exists = false;
+    std::size_t Size = 0;
+    std::uint64_t Hash = 0;
+
+    static TFileVersion Of(std::string_view content);
+    static TFileVersion None(); // there was no file
+};
+
+// True when the file at path holds something other than version says; content receives what
+// it holds now. A file that is gone or cannot be read counts as unchanged.
+bool ChangedOnDisk(const std::string& path, const TFileVersion& version, std::string& content);
 
 // Moves the file at from to the name to, in the same folder, without ever replacing a file
 // at to. False with the system's message when it did not happen.

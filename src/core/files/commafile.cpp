@@ -14,6 +14,10 @@ TNumberRangeError::TNumberRangeError(const std::string& field)
     : TConversionError("'" + QuoteForMessage(field) + "'" + Sjis(" は範囲外の整数です")),
       FField(field) {}
 
+TUnwritableField::TUnwritableField()
+    : std::logic_error(Sjis("内部エラー: 改行、NUL 文字または半端な文字を含む項目は書込めません")) {
+}
+
 std::string EncodeField(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
@@ -22,6 +26,7 @@ std::string EncodeField(std::string_view text) {
         next = NextCharPos(text, i);
         const char c = text[i];
         if (IsLeadByte(c)) {
+            if (next - i < 2) throw TUnwritableField();
             out += text.substr(i, next - i);
             continue;
         }
@@ -36,8 +41,12 @@ std::string EncodeField(std::string_view text) {
             out += "\\\\";
             break;
         case '\r':
-            break;
+        case '\0':
+            // A CR ends the line it is read from, a NUL makes the line damage.
+            throw TUnwritableField();
         case '"':
+            // Only inside quotes are two quotes one; bare, they would be read as two.
+            quote = true;
             out += "\"\"";
             break;
         case ' ':

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@
 namespace ravelo {
 
 // Record lines: the comma-separated dialect of the quiz book files. Every value is followed by
-// one comma; string fields are escaped (\t, \n, \\) and quoted when they hold a blank or a comma.
+// one comma; string fields are escaped (\t, \n, \\) and quoted when they hold a blank, a comma
+// or a quote.
 // All scanning steps by whole Shift-JIS characters, so a trail byte 0x5C is never a backslash.
 
 // Thrown when a field that must be an integer is not. what() is the CP932 message
@@ -36,7 +38,18 @@ private:
     std::string FField;
 };
 
-// The escaped and, where it holds a space or a comma, quoted form of one string field.
+// Thrown by the writers for a field that would read back as something else: one holding a CR
+// or a NUL, a comma-text item holding a line break, or a field that ends in half a character
+// (its lead byte would take the comma behind it). The program never makes such a field, so it
+// is an internal error, never a file. what() is CP932 text that never quotes the field, which
+// may be a password.
+class TUnwritableField : public std::logic_error {
+public:
+    TUnwritableField();
+};
+
+// The escaped and, where it holds a space, a comma or a quote, quoted form of one string
+// field. Throws TUnwritableField for a field that no record line can carry.
 std::string EncodeField(std::string_view text);
 
 // Undoes the escapes EncodeField wrote: \t, \n and \\; any other backslash stands for itself.

@@ -183,6 +183,14 @@ TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), F
     };
     FSites.OnSiteDeleted = [this](int32_t siteId) {
         ForgetSite(siteId);
+        // A hand-made file can give two sites one id: the books are the other one's as well.
+        std::size_t sharing = 0;
+        for (std::size_t i = 0; i < FSites.Count(); ++i)
+            if (FSites.Items(i)->SiteId == siteId) ++sharing;
+        if (sharing > 1) {
+            Dirty = true;
+            return;
+        }
         DeleteSiteBooks(siteId);
     };
     FSites.OnFetchPassword = [this](const TNodeInfo& site) { return FetchPassword(site); };
@@ -287,8 +295,9 @@ void TDataList::MovePasswords() {
 // So does one under the id of a site without a password that came from the file, with another
 // name or address, which the session cannot place: the site's own from before a rename made
 // while the keyring was locked, or a deleted site's whose id the site took then. Offered to
-// no site, it goes once the site has a password of its own or is deleted.
-void TDataList::KeepPasswords() {
+// no site, it goes once the site has a password of its own or is deleted. Without
+// removeUnwanted, passwords are only stored.
+void TDataList::KeepPasswords(bool removeUnwanted) {
     std::set<TSecretKey> wanted;
     std::set<int32_t> unplaced;
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
@@ -309,7 +318,7 @@ void TDataList::KeepPasswords() {
         }
     }
     std::vector<TSecretKey> entries;
-    if (FStore->List(CatalogueKey(), entries) != TSecretResult::Ok) return;
+    if (!removeUnwanted || FStore->List(CatalogueKey(), entries) != TSecretResult::Ok) return;
     for (const TSecretKey& entry : entries) {
         if (wanted.count(entry)) continue;
         const bool placed = std::any_of(FStored.begin(), FStored.end(),
@@ -334,6 +343,9 @@ void TDataList::LoadCatalogue(const std::string& path) {
 
     std::string content, message;
     const TReadResult read = ReadWholeFile(path, content, message);
+    FVersion = read == TReadResult::Ok        ? TFileVersion::Of(content)
+               : read == TReadResult::Missing ? TFileVersion::None()
+                                              : TFileVersion{};
     if (read == TReadResult::Missing) return;
     bool complete = read == TReadResult::Ok;
     FLoading = true;
@@ -371,21 +383,49 @@ void TDataList::LoadCatalogue(const std::string& path) {
     if (complete) SortBooks();
 }
 
-void TDataList::SaveCatalogue() {
-    if (!Dirty) return;
-    Dirty = false;
-    SortBooks();
-    FSites.SortSites();
-    MovePasswords();
+std::string TDataList::CatalogueText() const {
     std::string content;
     for (std::size_t i = 0; i < FSites.Count(); ++i) {
         const bool keep = FFromFile.count(FSites.Items(i)) != 0;
         content += (keep ? FSites.SiteLine(i) : FSites.FileLine(i)) + "\r\n";
     }
     for (const auto& book : FBooks) content += BookLine(*book) + "\r\n";
+    return content;
+}
+
+void TDataList::SaveCatalogue() {
+    if (!Dirty) return;
+    try {
+        // Asked before anything moves, so that a refused file leaves everything as it was.
+        CatalogueText();
+    } catch (const TUnwritableField& e) {
+        Report(Sjis("データが書込めません!"), e.what());
+        return;
+    }
+    Dirty = false;
+    SortBooks();
+    FSites.SortSites();
+    MovePasswords();
+    const std::string content = CatalogueText();
     std::string error;
+    std::string theirs, backup;
+    const bool changed = ChangedOnDisk(CataloguePath, FVersion, theirs);
+    if (changed) {
+        if (!KeepBeside(CataloguePath, theirs, "changed", backup, error)) {
+            // Without the copy, replacing the file would lose the other program's sites.
+            Report(Sjis("データが書込めません!"), error);
+            return;
+        }
+        if (FSink)
+            FSink->ShowMessage(
+                TMessageKind::Warning,
+                Sjis("カタログファイルは読込んだ後でほかのプログラムに変更されていました。\n"
+                     "変更されたファイルを次の名前で残し、このカタログを書込みます。\n") +
+                    PathText(backup));
+        // What was read in part is no longer on disk to be kept.
+        FReadInPart = false;
+    }
     if (FReadInPart) {
-        std::string backup;
         if (KeepDamagedOriginal(CataloguePath, backup, error)) {
             Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
                    PathText(backup));
@@ -401,7 +441,9 @@ void TDataList::SaveCatalogue() {
         Report(Sjis("データが書込めません!"), error);
         return;
     }
-    KeepPasswords();
+    FVersion = TFileVersion::Of(content);
+    // The kept file's sites may own entries this session does not know: none is removed.
+    KeepPasswords(!changed);
 }
 
 // ---- sites ----

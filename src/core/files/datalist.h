@@ -1,4 +1,5 @@
 #pragma once
+#include "files/atomicfile.h"
 #include "files/datainfo.h"
 #include "files/nodelist.h"
 #include "files/secretstore.h"
@@ -76,6 +77,10 @@ public:
     // Replaces the catalogue by the file's content; a missing file gives an empty catalogue.
     void LoadCatalogue(const std::string& path);
     // Writes the file (through a temporary) if Dirty, and brings the secret store up to date.
+    // A file that someone else changed since it was read or written here is first kept beside
+    // it (".changed-<date>-<time>"), the user is told where, and no entry of the store is
+    // removed in that save. A catalogue that no file could read back as it is (see
+    // TUnwritableField) is reported and not written, and stays Dirty.
     void SaveCatalogue();
 
     // A site with a new id, the values' parent and their five texts; Dirty.
@@ -119,7 +124,8 @@ private:
     std::string FetchPassword(const TNodeInfo& site);
     void ForgetSite(int32_t siteId);
     void MovePasswords();
-    void KeepPasswords();
+    void KeepPasswords(bool removeUnwanted);
+    std::string CatalogueText() const;
     void TellNoStore();
     void TellKeptInFile();
     void DeleteBookFile(const TDataInfo& book) const;
@@ -149,6 +155,7 @@ private:
     bool FToldNoStore = false;
     bool FToldKeptInFile = false;
     bool FReadInPart = false; // damage stopped the reading of the file at CataloguePath
+    TFileVersion FVersion;    // the file at CataloguePath as last read or written here
 };
 
 } // namespace ravelo

@@ -43,7 +43,8 @@ extern const char* const DefaultNumFontValue;
 //   the window's outer bounds, frame included (in Qt: the position QWidget::move() takes and
 //   the size of frameGeometry()).
 // - At close: CollectWindow with the window's state and its bounds (ignored while maximized),
-//   and LastQNum := the index of the selected site (-1 for none).
+//   and LastQNum := the index of the selected site in the catalogue's order, as saved (-1 for
+//   none).
 // - Fonts are TFontSpec records (face, charset, colour code, style bits, points, pitch); turn
 //   them into a QFont there. To start from the toolkit's own default font, assign it to
 //   NumFont and FixeFont before Load: a missing "FIXEFONT" keeps what is there, and that is

@@ -232,6 +232,10 @@ void TQuizList::OpenBook(const std::string& path) {
     const TReadResult result = ReadWholeFile(path, content, error);
     std::string failure;
     if (result == TReadResult::Failed) failure = error;
+    FVersion = result == TReadResult::Ok        ? TFileVersion::Of(content)
+               : result == TReadResult::Missing ? TFileVersion::None()
+                                                : TFileVersion{};
+    FVersionPath = path;
 
     std::string firstBadKey;
     int badKeys = 0;
@@ -316,17 +320,47 @@ void TQuizList::WriteBook() {
     size_t size = 0;
     for (const TDataInfo& r : Records) size += r.Text.size() + r.Data.size() + 24;
     content.reserve(size + size / 8);
-    for (const TDataInfo& r : Records) {
-        content += FormatRecord({r.Key, r.Flag != 0});
-        AppendField(content, r.Text);
-        AppendField(content, r.Data);
-        content += "\r\n";
-    }
     Changed = false;
-    std::string error;
+    try {
+        for (const TDataInfo& r : Records) {
+            content += FormatRecord({r.Key, r.Flag != 0});
+            AppendField(content, r.Text);
+            AppendField(content, r.Data);
+            content += "\r\n";
+        }
+    } catch (const TUnwritableField& e) {
+        Report(Sjis("データが書込めません!") + "\n" + PathForMessage(Path) + "\n" + e.what());
+        return;
+    }
+    if (!KeepChangedOnDisk()) return;
     if (ReadInPart() && !KeepOriginal()) return;
-    if (!WriteFileAtomically(Path, content, error))
+    std::string error;
+    if (!WriteFileAtomically(Path, content, error)) {
         Report(Sjis("データが書込めません!") + "\n" + error);
+        return;
+    }
+    FVersion = TFileVersion::Of(content);
+    FVersionPath = Path;
+}
+
+bool TQuizList::KeepChangedOnDisk() {
+    std::string theirs, backup, error;
+    // A path set by hand (a renamed book) has no version of its own to compare with.
+    if (FVersionPath != Path || !ChangedOnDisk(Path, FVersion, theirs)) return true;
+    if (!KeepBeside(Path, theirs, "changed", backup, error)) {
+        // Without the copy, replacing the file would lose the other program's quizzes.
+        Report(Sjis("データが書込めません!") + "\n" + error);
+        return false;
+    }
+    if (MessageSink)
+        MessageSink->ShowMessage(
+            TMessageKind::Warning,
+            Sjis("問題集のファイルは読込んだ後でほかのプログラムに変更されていました。\n"
+                 "変更されたファイルを次の名前で残し、この問題集を書込みます。\n") +
+                PathForMessage(backup));
+    // What was read in part is no longer on disk to be kept.
+    FPartialPath.clear();
+    return true;
 }
 
 bool TQuizList::KeepOriginal() {
@@ -347,6 +381,8 @@ bool TQuizList::KeepOriginal() {
 
 void TQuizList::ReleaseBook() {
     FPartialPath.clear();
+    FVersion = {};
+    FVersionPath.clear();
     Records.clear();
     Path.clear();
     Changed = false;

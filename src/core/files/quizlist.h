@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/atomicfile.h"
 #include "files/datainfo.h"
 #include "files/messages.h"
 
@@ -69,7 +70,9 @@ public:
     void OpenBook(const std::string& path);
     void WriteIfChanged();
     // Writes every record to Path through a temporary file: a failed save reports its
-    // message and leaves the previous file as it was. Changed is cleared either way.
+    // message and leaves the previous file as it was. Changed is cleared either way. A file
+    // that someone else changed since it was read or written here is first kept beside it
+    // (".changed-<date>-<time>"), and the user told where.
     void WriteBook();
     // Forgets the book without writing it.
     void ReleaseBook();
@@ -86,7 +89,10 @@ public:
 private:
     void Report(const std::string& text) const;
     bool KeepOriginal();
+    bool KeepChangedOnDisk();
     std::vector<TDataInfo> Records;
+    TFileVersion FVersion; // the file at FVersionPath as last read or written here
+    std::string FVersionPath;
     bool FLoading = false;
     std::string FPartialPath;
 };

@@ -11,11 +11,17 @@ namespace {
 
 bool NeedsQuotes(std::string_view item) {
     // The trail byte of a character is never a quote, comma or blank.
-    for (std::size_t i = 0; i < item.size(); i = NextCharPos(item, i)) {
+    bool quote = false;
+    for (std::size_t i = 0, next = 0; i < item.size(); i = next) {
+        next = NextCharPos(item, i);
         const unsigned char c = static_cast<unsigned char>(item[i]);
-        if (c <= 32 || c == '"' || c == ',') return true;
+        // A line break ends the line even inside quotes, a NUL ends the reading, and a lead
+        // byte at the end would take the comma or quote behind it.
+        if (c == '\r' || c == '\n' || c == 0 || (IsLeadByte(c) && next - i < 2))
+            throw TUnwritableField();
+        if (c <= 32 || c == '"' || c == ',') quote = true;
     }
-    return false;
+    return quote;
 }
 
 bool IsBlank(char c) {

@@ -11,7 +11,10 @@ namespace ravelo {
 // entries and the copy text. Items that hold a byte 0–32, a double quote or a comma are quoted
 // with inner quotes doubled. Scanning steps by whole Shift-JIS characters.
 
-// Joins the items into one line. A single empty item becomes "" (two quotes).
+// Joins the items into one line. A single empty item becomes "" (two quotes); an empty last
+// item of several is left out, which every reader takes as empty. An item that would read back
+// as something else (a CR, LF or NUL, or half a character at its end) throws TUnwritableField
+// (files/commafile.h).
 std::string JoinCommaText(const std::vector<std::string>& items);
 
 // Splits one line into items. Two commas in a row give an empty item, a final comma none,

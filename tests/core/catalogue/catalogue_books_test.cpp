@@ -135,5 +135,20 @@ TEST_F(TCatalogueTest, AFileTwoBooksNameGoesWithTheLastOfThem) {
     EXPECT_THAT(Books(), IsEmpty());
 }
 
+// A hand-made file can give two sites one id: deleting one of them leaves the books to the
+// other.
+TEST_F(TCatalogueTest, DeletingOneOfTwoSitesWithOneIdKeepsTheBooksAndTheirFiles) {
+    WriteFile(Folder / "A-Weekly.npm", "x");
+    Load("N00000100,0,A,,,,\r\n"
+         "N00000100,0,Twin,,,,\r\n"
+         "D:256,0,Weekly,A-Weekly.npm\r\n");
+    Catalogue.SelectSite(Catalogue.Sites().Items(1));
+    Catalogue.DeleteCurrentSite();
+    EXPECT_THAT(SiteIds(), ElementsAre("256"));
+    EXPECT_THAT(Books(), ElementsAre("256:Weekly:A-Weekly.npm"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "A-Weekly.npm"));
+    EXPECT_TRUE(Catalogue.Dirty);
+}
+
 } // namespace
 } // namespace ravelo

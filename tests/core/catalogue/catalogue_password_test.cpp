@@ -5,6 +5,7 @@
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace ravelo {
 namespace {
@@ -61,6 +62,60 @@ TEST_F(TCataloguePasswordTest, ChangedClearedAndDeletedSitesUpdateTheStoreOnlyAf
     EXPECT_EQ(Store.Secrets.count(Key(258, "C")), 0u);
     EXPECT_THAT(Store.Ops("store"), ElementsAre("256"));
     EXPECT_THAT(Store.Ops("remove"), ElementsAre("257", "258"));
+}
+
+// A pasted line break would end the site's line inside its quotes: the rest of the field would
+// come back as lines of their own, here a book of this site on another site's file.
+TEST_F(TCataloguePasswordTest, AFieldWithALineBreakIsNeverWrittenAndTheFileStays) {
+    const std::string before = "N00000100,0,SecShop,,,,\r\n"
+                               "N00000101,0,Mine,,,,\r\n"
+                               "D:256,0,Weekly,SecShop-Weekly.npm\r\n";
+    Store.Secrets[Key(257, "Mine")] = "old";
+    Load(before);
+    TNodeInfo values = *Catalogue.Sites().FindSite(257);
+    values.LoginName = "bob\r\nD:257,0,X,SecShop-Weekly.npm\r\n";
+    values.Password = "pa\tss\x01word\r\n";
+    Catalogue.UpdateSite(*Catalogue.Sites().FindSite(257), values);
+    Store.Calls.clear();
+
+    Catalogue.SaveCatalogue();
+    EXPECT_EQ(ReadFile(CataloguePath()), before);
+    EXPECT_TRUE(Catalogue.Dirty) << "nothing was written";
+    EXPECT_THAT(Store.Calls, IsEmpty()) << "the store follows the file only";
+    ASSERT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_THAT(Sink.Texts()[0], HasSubstr(Sjis("データが書込めません!")));
+    for (const char* secret : {"bob", "pa\tss", "word"})
+        EXPECT_THAT(Sink.Texts()[0], Not(HasSubstr(secret)));
+}
+
+// A file-sync tool or another program wrote the catalogue after it was read: its version is
+// kept beside it, and its sites' passwords stay in the store, as this session cannot tell them.
+TEST_F(TCataloguePasswordTest, ACatalogueChangedOnDiskIsKeptBesideItAndItsPasswordsStay) {
+    Load("N00000100,0,A,,,,\r\n");
+    const std::string theirs = "N00000100,0,A,,,,\r\nN00000101,0,Theirs,,,,\r\n";
+    WriteFile(CataloguePath(), theirs);
+    Store.Secrets[Key(257, "Theirs")] = "their secret";
+    Catalogue.AddSite(TNodeInfo{0, 0, "Ours", "", "", "ours", ""});
+
+    Catalogue.SaveCatalogue();
+    std::string backup;
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+        if (e.path().filename().string().starts_with("ravelo.def.changed-")) backup = e.path();
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(ReadFile(backup), theirs);
+    EXPECT_EQ(ReadFile(CataloguePath()), "N00000100,0,A,,,,\r\nN00000101,0,Ours,,,,\r\n");
+    EXPECT_EQ(Store.Secrets[Key(257, "Theirs")], "their secret");
+    EXPECT_EQ(Store.Secrets[Key(257, "Ours")], "ours");
+    ASSERT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_EQ(Sink.Messages[0].first, TMessageKind::Warning);
+    EXPECT_TRUE(Sink.Texts()[0].ends_with("\n" + backup)) << Sink.Texts()[0];
+
+    // Unchanged since this save: the next one neither keeps a copy nor spares stray entries.
+    Catalogue.Sites().FindSite(257)->MailAddress = "o@example.org";
+    Catalogue.Dirty = true;
+    Catalogue.SaveCatalogue();
+    EXPECT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_EQ(Store.Secrets.count(Key(257, "Theirs")), 0u);
 }
 
 TEST_F(TCataloguePasswordTest, ANewSiteClearsWhatAnEarlierSessionLeftUnderItsId) {

@@ -17,14 +17,31 @@ TEST(CommaFile, EncodeFieldEscapesAndQuotes) {
         {"", ""},
         {"a b", "\"a b\""},
         {"a,b", "\"a,b\""},
-        {"say\"so", "say\"\"so"},         // a quote alone does not quote the field
-        {"one\r\ntwo", "one\\ntwo"},      // CR dropped, LF escaped
+        {"say\"so", "\"say\"\"so\""},     // bare, two quotes would read as two
+        {"one\ntwo", "one\\ntwo"},        // LF escaped
         {"a\tb\\c", "a\\tb\\\\c"},        //
         {"\x95\x5C", "\x95\x5C"},         // trail byte 0x5C is no backslash
         {"\x81\x22 x", "\"\x81\x22 x\""}, // trail byte 0x22 is no quote
-        {std::string("a\x81"), "a\x81"},  // lead byte at the end
     };
     for (const auto& c : cases) EXPECT_EQ(c.out, EncodeField(c.in)) << c.in;
+}
+
+// Every field a record line carries reads back as it was written; one that could not is
+// refused instead of written.
+TEST(CommaFile, RecordFieldsReadBackAsWrittenOrAreRefused) {
+    const std::string fields[] = {"",         "\"lead",      "mid\"dle",   "\"\"",      " lead",
+                                  "trail ",   "a,b",         "\ttab",      "back\\n",   "\x95\x5Cn",
+                                  "\x01\x7F", "\x81\x22 \"", "line\nfeed", "\\\"\\,\\ "};
+    for (const std::string& field : fields) {
+        TCommaFile f;
+        f.SetLine(FormatRecord({1, field, 2}));
+        EXPECT_EQ(1, f.NextInteger()) << field;
+        EXPECT_EQ(field, DecodeEscapes(f.NextString())) << field;
+        EXPECT_EQ(2, f.NextInteger()) << field;
+    }
+    for (const std::string& field :
+         {std::string("a\rb"), std::string("\r"), std::string("a\0b", 3), std::string("a\x81")})
+        EXPECT_THROW(EncodeField(field), TUnwritableField) << field;
 }
 
 TEST(CommaFile, DecodeEscapes) {

@@ -271,6 +271,58 @@ TEST_F(QuizList, OpeningAnotherBookWritesOnlyAChangedOne) {
     EXPECT_FALSE(std::filesystem::exists(Dir.File("b.npm")));
 }
 
+// Another program (a file-sync tool, a second window) wrote the book after it was read here:
+// its version is kept beside the book before ours replaces it, and the user is told where.
+TEST_F(QuizList, ABookChangedOnDiskSinceItWasReadIsKeptBesideItBeforeTheSave) {
+    const std::string theirs = "17,0,\"" + Cells({}) + "\",,\r\n";
+    const struct {
+        const char* label;
+        bool existed; // the file was there when the book was opened
+    } cases[] = {{"changed", true}, {"made meanwhile", false}};
+    for (const auto& c : cases) {
+        TScratchDir dir;
+        const std::string path = dir.File("b.npm");
+        if (c.existed) WriteFile(path, Open16 + "\r\n");
+        TRecordingSink sink;
+        TQuizList list;
+        list.MessageSink = &sink;
+        list.OpenBook(path);
+        WriteFile(path, theirs);
+        list.StoreRecord({32, 0, Cells({}), ""});
+        list.WriteBook();
+
+        ASSERT_EQ(2u, dir.EntryCount()) << c.label;
+        std::string backup;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            if (e.path().filename() != "b.npm") backup = e.path().string();
+        EXPECT_TRUE(std::filesystem::path(backup).filename().string().starts_with("b.npm.changed-"))
+            << backup;
+        EXPECT_EQ(theirs, ReadFile(backup)) << c.label;
+        EXPECT_EQ(c.existed ? 2 : 1, LineCount(ReadFile(path))) << c.label;
+        ASSERT_EQ(1u, sink.Messages.size()) << c.label;
+        EXPECT_EQ(TMessageKind::Warning, sink.Messages[0].first);
+        EXPECT_TRUE(sink.Texts()[0].ends_with("\n" + backup)) << sink.Texts()[0];
+
+        // What this save wrote is the version the next save compares with.
+        list.StoreRecord({48, 0, Cells({}), ""});
+        list.WriteBook();
+        EXPECT_EQ(2u, dir.EntryCount()) << c.label;
+        EXPECT_EQ(1u, sink.Messages.size()) << c.label;
+    }
+}
+
+TEST_F(QuizList, AFieldThatWouldReadBackOtherwiseLeavesTheFileAsItWas) {
+    WriteFile(Dir.File("b.npm"), Open16 + "\r\n");
+    List.OpenBook(Dir.File("b.npm"));
+    List.StoreRecord({32, 0, Cells({}), "A@1:1\r\n16,0,x,"});
+    List.WriteBook();
+    EXPECT_EQ(Open16 + "\r\n", ReadFile(Dir.File("b.npm")));
+    ASSERT_EQ(1u, Sink.Texts().size());
+    EXPECT_TRUE(Sink.Texts()[0].starts_with(Sjis("データが書込めません!") + "\n"));
+    EXPECT_EQ(std::string::npos, Sink.Texts()[0].find("A@1:1")) << "the field is never quoted";
+    EXPECT_EQ(1u, Dir.EntryCount());
+}
+
 TEST(QuizCells, CellTextRoundTripAndDamage) {
     std::array<uint16_t, 81> cells{};
     cells[0] = 0x8010;

@@ -57,6 +57,16 @@ TEST(CommaText, JoinThenSplitKeepsTheListUnlessTheLastItemIsEmpty) {
     EXPECT_EQ((Items{"a"}), SplitCommaText(JoinCommaText({"a", ""})));
 }
 
+// A line break inside quotes still ends the catalogue's line: the rest would be read as a line
+// of its own (a book of another site, say).
+TEST(CommaText, JoinRefusesAnItemThatWouldNotReadBack) {
+    for (const std::string& item :
+         {std::string("bob\r\nD:257,0,X,Shop-Weekly.npm"), std::string("a\nb"), std::string("a\rb"),
+          std::string("a\0b", 3), std::string("half\x81")})
+        EXPECT_THROW(JoinCommaText({"N00000101", item, "mail"}), TUnwritableField) << item;
+    EXPECT_EQ("\"pa\tss\x01word\"", JoinCommaText({"pa\tss\x01word"})) << "quoted, it reads back";
+}
+
 TEST(CommaText, ParseSigned) {
     const struct {
         std::string text;
