@@ -77,6 +77,17 @@ TEST(LoginAssist, TypesNothingWhenItCannot) {
     }
 }
 
+TEST(LoginAssist, SaysSoWhenAnotherWindowTookTheFocus) {
+    TRecordingDesktop desktop = BrowserBelow();
+    desktop.FocusTakenAfterKeys = 6; // in the password
+    TRecordingSink sink;
+    EXPECT_EQ(TLoginResult::FocusTaken,
+              LoginAssist("user", "secret", 1, {1, 2}, &desktop, "", sink));
+    EXPECT_EQ("user<Tab>", Typed(desktop));
+    ASSERT_EQ(1u, sink.Messages.size());
+    EXPECT_EQ(std::string::npos, sink.Messages[0].second.find("secret"));
+}
+
 TEST(LoginAssist, EndsTheTypingWhenTheDesktopFails) {
     struct TFailingDesktop : TRecordingDesktop {
         void TypeCharacter(char32_t c) override {

@@ -40,8 +40,7 @@ TLoginResult LoginAssist(const std::string& loginName, const std::string& passwo
 
     TSendKeys sender(*desktop, sink);
     if (!sender.FindTarget(start, own)) return TLoginResult::WindowNotFound;
-    sender.SendKeys(keys.Text);
-    return TLoginResult::Typed;
+    return sender.SendKeys(keys.Text) ? TLoginResult::Typed : TLoginResult::FocusTaken;
 }
 
 TLoginResult LoginAssist(const std::string& loginName, const std::string& password,

@@ -13,7 +13,8 @@ class TMessageSink;
 enum class TLoginResult {
     Typed,          // the login went out as keystrokes to the window below the program
     WindowNotFound, // "Window Not Found!" was shown; nothing typed
-    Unavailable     // this desktop cannot type into other windows (said once); nothing typed
+    FocusTaken,     // another window took the focus: the typing stopped there (said once)
+    Unavailable,    // this desktop cannot type into other windows (said once); nothing typed
 };
 
 // The login command of the site buttons: types the site's login name, Tab and password into
