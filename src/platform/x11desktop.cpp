@@ -1,5 +1,7 @@
 #include "x11desktop.h"
 
+#include "files/sjis.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -454,13 +456,13 @@ private:
 std::unique_ptr<TDesktop> OpenX11Desktop(std::string& whyNot) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        whyNot = "there is no X display to type into";
+        whyNot = Sjis("入力先の X ディスプレイがありません");
         return nullptr;
     }
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
         XCloseDisplay(display);
-        whyNot = "the X display has no XTest extension";
+        whyNot = Sjis("X ディスプレイに XTest 拡張がありません");
         return nullptr;
     }
     whyNot.clear();
