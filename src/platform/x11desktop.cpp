@@ -1,5 +1,7 @@
 #include "x11desktop.h"
 
+#include "files/sjis.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -165,6 +167,19 @@ public:
 
     TWindowId FocusWindow() override { return Focus(); }
 
+    bool FocusInside(TWindowId target) override {
+        // The server serves no other client from the check to the key event after a true
+        // answer, so a window that takes the focus gets none of our keys.
+        Hold();
+        // Asked once, as the desktop serves one login: should a manager come or go meanwhile,
+        // the focus must still be inside the target.
+        if (!FManager) FManager = HasManager();
+        const bool inside =
+            target && Within(Focus(), target) && (!*FManager || ActiveWindow() == target);
+        if (!inside) Release();
+        return inside;
+    }
+
     std::string ClassName(TWindowId window) override {
         // The focus may sit on a child of the window that carries the class.
         for (Window w = window; w && w != Root; w = Parent(w)) {
@@ -183,8 +198,8 @@ public:
         KeySym sym = KeySymOfVirtualKey(virtualKey, extended);
         KeyCode code = sym ? XKeysymToKeycode(D, sym) : 0;
         if (!code && sym == XK_Control_R) code = XKeysymToKeycode(D, XK_Control_L);
-        if (!code) return; // a key this keyboard does not have
-        XTestFakeKeyEvent(D, code, down, CurrentTime);
+        if (code) XTestFakeKeyEvent(D, code, down, CurrentTime); // else one it lacks
+        Release();
         XFlush(D);
         if (virtualKey == 0x10) FShiftHeld = down;
     }
@@ -195,11 +210,20 @@ public:
         return TKeyScan{level == 1, false};
     }
 
+    void PrepareCharacter(char32_t character) override {
+        const KeySym sym = KeySymOf(character);
+        int level = 0;
+        Release();
+        if (!FindKey(sym, level)) MapSpare(sym);
+    }
+
     void TypeCharacter(char32_t character) override {
         const KeySym sym = KeySymOf(character);
         int level = 0;
         KeyCode code = FindKey(sym, level);
         if (!code) {
+            // Not while the server is held: the target could not read the new mapping.
+            Release();
             code = MapSpare(sym);
             level = 0;
             if (!code) return; // no spare keycode on this keyboard
@@ -210,6 +234,7 @@ public:
         XTestFakeKeyEvent(D, code, True, CurrentTime);
         XTestFakeKeyEvent(D, code, False, CurrentTime);
         if (addShift) XTestFakeKeyEvent(D, shift, False, CurrentTime);
+        Release();
         XFlush(D);
         auto used = std::find_if(FSpares.begin(), FSpares.end(),
                                  [&](const TSpare& s) { return s.Code == code; });
@@ -217,11 +242,13 @@ public:
     }
 
     void Sleep(std::chrono::milliseconds pause) override {
+        Release();
         XFlush(D);
         std::this_thread::sleep_for(pause);
     }
 
     void EndTyping() override {
+        Release();
         if (FShiftHeld) SendKey(0x10, false, false);
         bool any = false;
         Clock::time_point last{};
@@ -330,6 +357,30 @@ private:
         return list;
     }
 
+    // True when `w` is `ancestor` or lies inside it.
+    bool Within(Window w, Window ancestor) {
+        for (int depth = 0; w && w != Root && depth < 64; ++depth, w = Parent(w))
+            if (w == ancestor) return true;
+        return false;
+    }
+
+    Window ActiveWindow() {
+        const auto active = Cardinals(Root, "_NET_ACTIVE_WINDOW");
+        return active.empty() ? 0 : active[0];
+    }
+
+    void Hold() {
+        if (FHeld) return;
+        XGrabServer(D);
+        FHeld = true;
+    }
+    void Release() {
+        if (!FHeld) return;
+        XUngrabServer(D);
+        XFlush(D);
+        FHeld = false;
+    }
+
     Window Focus() {
         Window focus = 0;
         int revert = 0;
@@ -396,6 +447,8 @@ private:
     KeySym* FKeymap = nullptr;
     std::vector<TSpare> FSpares;
     bool FShiftHeld = false;
+    bool FHeld = false;           // the server is grabbed between a focus check and its key event
+    std::optional<bool> FManager; // whether a window manager ran at the first focus check
 };
 
 } // namespace
@@ -403,13 +456,13 @@ private:
 std::unique_ptr<TDesktop> OpenX11Desktop(std::string& whyNot) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        whyNot = "there is no X display to type into";
+        whyNot = Sjis("入力先の X ディスプレイがありません");
         return nullptr;
     }
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
         XCloseDisplay(display);
-        whyNot = "the X display has no XTest extension";
+        whyNot = Sjis("X ディスプレイに XTest 拡張がありません");
         return nullptr;
     }
     whyNot.clear();

@@ -12,7 +12,7 @@ namespace ravelo {
 // restored by EndTyping. Xlib stays inside x11desktop.cpp (its macros clash with Qt).
 //
 // Returns nullptr when there is no X server to talk to or it has no XTest (a Wayland session
-// without Xwayland, say); `whyNot` then says which, in plain words.
+// without Xwayland, say); `whyNot` then says which, in words for the user (CP932).
 std::unique_ptr<TDesktop> OpenX11Desktop(std::string& whyNot);
 
 } // namespace ravelo

@@ -1,5 +1,6 @@
 #include "books/loginassist.h"
 
+#include "files/sjis.h"
 #include "recordingdesktop.h"
 #include "recordingsink.h"
 
@@ -61,7 +62,7 @@ TEST(LoginAssist, TypesNothingWhenItCannot) {
                 {1, 3},
                 false,
                 TLoginResult::Unavailable,
-                "Typing into other windows is not available on this desktop: no X."}}) {
+                "このデスクトップでは他のウィンドウへのキー入力を使えません（no X）。"}}) {
         TRecordingDesktop desktop;
         desktop.Stack = c.Stack;
         TRecordingSink sink;
@@ -70,11 +71,22 @@ TEST(LoginAssist, TypesNothingWhenItCannot) {
             << c.Why;
         EXPECT_EQ("", Typed(desktop)) << c.Why;
         ASSERT_EQ(1u, sink.Messages.size()) << c.Why;
-        EXPECT_EQ(c.Message, sink.Messages[0].second) << c.Why;
+        EXPECT_EQ(Sjis(c.Message), sink.Messages[0].second) << c.Why;
         if (c.HasDesktop) {
             EXPECT_EQ("end", desktop.Calls.back()) << c.Why;
         }
     }
+}
+
+TEST(LoginAssist, SaysSoWhenAnotherWindowTookTheFocus) {
+    TRecordingDesktop desktop = BrowserBelow();
+    desktop.FocusTakenAfterKeys = 6; // in the password
+    TRecordingSink sink;
+    EXPECT_EQ(TLoginResult::FocusTaken,
+              LoginAssist("user", "secret", 1, {1, 2}, &desktop, "", sink));
+    EXPECT_EQ("user<Tab>", Typed(desktop));
+    ASSERT_EQ(1u, sink.Messages.size());
+    EXPECT_EQ(std::string::npos, sink.Messages[0].second.find("secret"));
 }
 
 TEST(LoginAssist, EndsTheTypingWhenTheDesktopFails) {
@@ -95,6 +107,7 @@ TEST(LoginAssist, OffAnX11DisplayItSaysSoOnce) {
     TRecordingSink sink;
     EXPECT_EQ(TLoginResult::Unavailable, LoginAssist("user", "secret", window, sink));
     ASSERT_EQ(1u, sink.Messages.size());
-    EXPECT_NE(std::string::npos, sink.Messages[0].second.find("not available on this desktop"));
+    EXPECT_NE(std::string::npos,
+              sink.Messages[0].second.find(Sjis("他のウィンドウへのキー入力を使えません")));
     EXPECT_EQ(std::string::npos, sink.Messages[0].second.find("secret"));
 }

@@ -3,10 +3,15 @@
 // both texts as hex of their UTF-8 bytes (so no byte is lost or reinterpreted on the way),
 // "clear" empties both and puts the focus back into the first, answering "cleared".
 // It first says "ready <window id>" once it is shown. End of input ends it.
+// With "--taker-after N [MS]", a second window of its own comes up and takes the focus MS
+// milliseconds (none if not given) after the two fields hold N characters together, as a
+// window that pops up by itself would; "taken" answers "taken <text>" with what that window's
+// field got, as hex.
 #include <QApplication>
 #include <QByteArray>
 #include <QLineEdit>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -26,6 +31,10 @@ void Say(const QByteArray& line) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype takerArg = args.indexOf("--taker-after");
+    const int takerAfter = takerArg > 0 ? args.value(takerArg + 1, "-1").toInt() : -1;
+    const int takerDelay = takerArg > 0 ? args.value(takerArg + 2, "0").toInt() : 0;
     QWidget window;
     window.setWindowTitle("key target");
     auto* name = new QLineEdit(&window);
@@ -41,6 +50,28 @@ int main(int argc, char** argv) {
     window.activateWindow();
 
     QTimer::singleShot(0, &window, [&] { Say("ready " + QByteArray::number(window.winId())); });
+
+    QWidget taker;
+    taker.setWindowTitle("taker");
+    auto* takerField = new QLineEdit(&taker);
+    (new QVBoxLayout(&taker))->addWidget(takerField);
+    taker.setGeometry(500, 300, 320, 60);
+    QTimer takerTimer;
+    takerTimer.setSingleShot(true);
+    takerTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&takerTimer, &QTimer::timeout, [&] {
+        taker.show();
+        taker.raise();
+        takerField->setFocus();
+        taker.activateWindow();
+    });
+    const auto countTyped = [&] {
+        if (takerAfter >= 0 && !takerTimer.isActive() && !taker.isVisible() &&
+            name->text().size() + password->text().size() >= takerAfter)
+            takerTimer.start(takerDelay);
+    };
+    QObject::connect(name, &QLineEdit::textChanged, countTyped);
+    QObject::connect(password, &QLineEdit::textChanged, countTyped);
 
     std::string pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -59,6 +90,8 @@ int main(int argc, char** argv) {
             if (command == "report") {
                 Say("fields " + name->text().toUtf8().toHex() + " " +
                     password->text().toUtf8().toHex());
+            } else if (command == "taken") {
+                Say("taken " + takerField->text().toUtf8().toHex());
             } else if (command == "clear") {
                 name->clear();
                 password->clear();

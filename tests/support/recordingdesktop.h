@@ -10,7 +10,8 @@ namespace ravelo {
 
 // A desktop that keeps every call as a short word, with a clock that only moves when the
 // sender sleeps. Its windows: a stack of top-level windows (front first) and, inside the
-// target, a form of controls that Tab walks through.
+// target, a form of controls that Tab walks through. The focus is inside the front window
+// only (none until a target is found, so typing without one goes ahead).
 class TRecordingDesktop : public TDesktop {
 public:
     struct TControl {
@@ -28,6 +29,8 @@ public:
     std::vector<TControl> Form{{100, "Edit"}};
     std::size_t Focused = 0;
     int MoveFocusAfterChars = -1; // the form moves on by itself after so many characters
+    int FocusTakenAfterKeys = -1; // another window comes to the front after so many key events
+    static constexpr TWindowId Taker = 99;
 
     std::string Joined() const {
         std::string all;
@@ -51,6 +54,7 @@ public:
         if (FrontAfterRequests > 0 && --FrontAfterRequests == 0) Front = window;
     }
     TWindowId FrontWindow() override { return Front; }
+    bool FocusInside(TWindowId target) override { return target == Front; }
     TWindowId FocusWindow() override {
         Calls.push_back("focus");
         return Form.at(Focused).Id;
@@ -66,6 +70,7 @@ public:
         std::snprintf(word, sizeof word, "%c%02X%s", down ? '+' : '-', key, extended ? "x" : "");
         Calls.push_back(word);
         if (key == 0x09 && down) Focused = (Focused + 1) % Form.size();
+        CountKeyEvent();
     }
     std::optional<TKeyScan> KeyScan(char32_t c) override {
         if (c >= 'A' && c <= 'Z') return TKeyScan{true, false};
@@ -76,12 +81,17 @@ public:
         Calls.push_back("'" + Utf8(c) + "'");
         if (MoveFocusAfterChars > 0 && --MoveFocusAfterChars == 0)
             Focused = (Focused + 1) % Form.size();
+        CountKeyEvent();
     }
     void Sleep(std::chrono::milliseconds pause) override {
         Now += pause.count();
         Calls.push_back(std::to_string(pause.count()));
     }
     void EndTyping() override { Calls.push_back("end"); }
+
+    void CountKeyEvent() {
+        if (FocusTakenAfterKeys > 0 && --FocusTakenAfterKeys == 0) Front = Taker;
+    }
 
     static std::string Utf8(char32_t c) {
         std::string s;

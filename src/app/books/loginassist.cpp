@@ -1,6 +1,7 @@
 #include "books/loginassist.h"
 
 #include "files/messages.h"
+#include "files/sjis.h"
 #include "keys/sendkeys.h"
 #include "x11desktop.h"
 
@@ -27,8 +28,8 @@ TLoginResult LoginAssist(const std::string& loginName, const std::string& passwo
                          const std::string& whyNot, TMessageSink& sink) {
     if (!desktop) {
         sink.ShowMessage(TMessageKind::Warning,
-                         "Typing into other windows is not available on this desktop: " + whyNot +
-                             ".");
+                         Sjis("このデスクトップでは他のウィンドウへのキー入力を使えません（") +
+                             whyNot + Sjis("）。"));
         return TLoginResult::Unavailable;
     }
     TWipedString keys;
@@ -40,8 +41,7 @@ TLoginResult LoginAssist(const std::string& loginName, const std::string& passwo
 
     TSendKeys sender(*desktop, sink);
     if (!sender.FindTarget(start, own)) return TLoginResult::WindowNotFound;
-    sender.SendKeys(keys.Text);
-    return TLoginResult::Typed;
+    return sender.SendKeys(keys.Text) ? TLoginResult::Typed : TLoginResult::FocusTaken;
 }
 
 TLoginResult LoginAssist(const std::string& loginName, const std::string& password,
@@ -51,7 +51,7 @@ TLoginResult LoginAssist(const std::string& loginName, const std::string& passwo
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         desktop = OpenX11Desktop(whyNot);
     else
-        whyNot = "the program does not run on an X11 display";
+        whyNot = Sjis("このプログラムは X11 ディスプレイで動いていません");
     const QWidget* top = mainWindow.window();
     return LoginAssist(loginName, password, static_cast<TWindowId>(top->winId()),
                        OwnTopLevelWindows(), desktop.get(), whyNot, sink);

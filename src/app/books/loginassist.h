@@ -13,14 +13,15 @@ class TMessageSink;
 enum class TLoginResult {
     Typed,          // the login went out as keystrokes to the window below the program
     WindowNotFound, // "Window Not Found!" was shown; nothing typed
-    Unavailable     // this desktop cannot type into other windows (said once); nothing typed
+    FocusTaken,     // another window took the focus: the typing stopped there (said once)
+    Unavailable,    // this desktop cannot type into other windows (said once); nothing typed
 };
 
 // The login command of the site buttons: types the site's login name, Tab and password into
 // the window just below the program's own windows, as keystrokes only. `loginName` and
 // `password` are CP932; `start` is the program's main window and `own` every top-level
 // window of the program (dialogs included), none of which is ever typed into. `desktop` may be
-// null when the session has none that can type (its reason in `whyNot`). The sender lives
+// null when the session has none that can type (its reason in `whyNot`, CP932). The sender lives
 // for this one call, whatever happens in it.
 TLoginResult LoginAssist(const std::string& loginName, const std::string& password, TWindowId start,
                          const std::vector<TWindowId>& own, TDesktop* desktop,

@@ -36,11 +36,19 @@ public:
     // The window that has the keyboard focus now, and its class name.
     virtual TWindowId FocusWindow() = 0;
     virtual std::string ClassName(TWindowId window) = 0;
+    // True while keys would reach `target`: the focus is on it or inside it and, where a window
+    // manager runs, it is the active window. Asked before every key event, so it must be cheap.
+    // A true answer may hold the desktop still until the key event that follows it, so that
+    // no other program moves the focus in between.
+    virtual bool FocusInside(TWindowId target) = 0;
 
     // One key going down or up by its virtual-key code (0x10 Shift, 0x11 Ctrl, 0x09 Tab, ...).
     virtual void SendKey(std::uint8_t virtualKey, bool down, bool extended) = 0;
     // The modifiers that type the character from its own key; nullopt when no key makes it.
     virtual std::optional<TKeyScan> KeyScan(char32_t character) = 0;
+    // Gets a key ready for a character the keyboard lacks, so that nothing slow lies between
+    // the focus check and the character's key events.
+    virtual void PrepareCharacter(char32_t) {}
     // Types one character, whether or not the keyboard has a key for it.
     virtual void TypeCharacter(char32_t character) = 0;
 

@@ -40,6 +40,12 @@ char32_t CodePoint(std::string_view sjis) {
 TSendKeys::TSendKeys(TDesktop& desktop, TMessageSink& sink) : FDesktop(desktop), FSink(sink) {}
 
 TSendKeys::~TSendKeys() {
+    EndTyping();
+}
+
+void TSendKeys::EndTyping() {
+    if (FEnded) return;
+    FEnded = true;
     FDesktop.EndTyping();
 }
 
@@ -72,9 +78,52 @@ bool TSendKeys::SetTarget(TWindowId window) {
     return true;
 }
 
-void TSendKeys::PostKey(std::uint8_t virtualKey, bool down, bool extended) {
+bool TSendKeys::FocusStays() {
+    if (FStopped) return false;
+    if (FDesktop.FocusInside(FTargetWindow)) return true;
+    Stop();
+    return false;
+}
+
+void TSendKeys::Stop() {
+    FStopped = true;
+    // A key left down would go on acting in the window that took the focus; letting it up types
+    // nothing.
+    for (auto key = FHeld.rbegin(); key != FHeld.rend(); ++key)
+        FDesktop.SendKey(key->VirtualKey, false, key->Extended);
+    FHeld.clear();
+    // Before the message: a message box waits for the user, and the borrowed keys go back now.
+    EndTyping();
+    FSink.ShowMessage(TMessageKind::Warning,
+                      Sjis("別のウィンドウがフォーカスを取ったため、入力を中止しました。"));
+}
+
+void TSendKeys::Key(std::uint8_t virtualKey, bool down, bool extended) {
+    if (!FocusStays()) return;
     FDesktop.SendKey(virtualKey, down, extended);
-    FDesktop.Sleep(ShortDelay);
+    if (down) {
+        FHeld.push_back({virtualKey, extended});
+    } else {
+        auto held = std::find_if(FHeld.begin(), FHeld.end(), [&](const THeldKey& k) {
+            return k.VirtualKey == virtualKey && k.Extended == extended;
+        });
+        if (held != FHeld.end()) FHeld.erase(held);
+    }
+}
+
+void TSendKeys::Character(char32_t character) {
+    if (FStopped) return;
+    FDesktop.PrepareCharacter(character);
+    if (FocusStays()) FDesktop.TypeCharacter(character);
+}
+
+void TSendKeys::Pause(std::chrono::milliseconds pause) {
+    if (!FStopped) FDesktop.Sleep(pause);
+}
+
+void TSendKeys::PostKey(std::uint8_t virtualKey, bool down, bool extended) {
+    Key(virtualKey, down, extended);
+    Pause(ShortDelay);
 }
 
 void TSendKeys::PressKey(std::uint16_t flags) {
@@ -85,22 +134,22 @@ void TSendKeys::PressKey(std::uint16_t flags) {
     if (ctrl) PostKey(VkCtrl, true, true);
     if (shift) PostKey(VkShift, true, false);
     PostKey(key, true, extended);
-    FDesktop.Sleep(ShortDelay);
+    Pause(ShortDelay);
     PostKey(key, false, extended);
     if (shift) PostKey(VkShift, false, false);
     if (ctrl) PostKey(VkCtrl, false, true);
-    FDesktop.Sleep(LongDelay);
+    Pause(LongDelay);
 }
 
 void TSendKeys::TypeCodePoint(char32_t character) {
     const TKeyScan scan = FDesktop.KeyScan(character).value_or(TKeyScan{});
-    if (scan.Ctrl) FDesktop.SendKey(VkCtrl, true, true);
-    if (scan.Shift) FDesktop.SendKey(VkShift, true, false);
-    FDesktop.TypeCharacter(character);
-    FDesktop.Sleep(ShortDelay);
-    FDesktop.Sleep(ShortDelay);
-    if (scan.Shift) FDesktop.SendKey(VkShift, false, false);
-    if (scan.Ctrl) FDesktop.SendKey(VkCtrl, false, true);
+    if (scan.Ctrl) Key(VkCtrl, true, true);
+    if (scan.Shift) Key(VkShift, true, false);
+    Character(character);
+    Pause(ShortDelay);
+    Pause(ShortDelay);
+    if (scan.Shift) Key(VkShift, false, false);
+    if (scan.Ctrl) Key(VkCtrl, false, true);
 }
 
 void TSendKeys::TypeByte(std::uint8_t byte) {
@@ -114,8 +163,8 @@ void TSendKeys::TypeChar(std::uint8_t first, std::uint8_t second) {
     const char32_t cp = CodePoint(sjis);
     if (!cp) return; // no character: the target would ignore it too
     if (FIme) {
-        FDesktop.TypeCharacter(cp);
-        FDesktop.Sleep(ShortDelay);
+        Character(cp);
+        Pause(ShortDelay);
     } else if (!second) {
         TypeByte(first);
     } else {
@@ -127,34 +176,33 @@ void TSendKeys::TypeChar(std::uint8_t first, std::uint8_t second) {
 TWindowId TSendKeys::NextEditField(TWindowId start, bool firstTab) {
     TWindowId current = start;
     int tabs = 0;
-    if (firstTab) {
+    const auto tab = [&] {
         PressKey(VkTab);
         ++tabs;
+        if (FStopped) return false;
         current = FDesktop.FocusWindow();
-    }
+        return true;
+    };
+    if (firstTab && !tab()) return current;
     for (;;) {
         if (FDesktop.ClassName(current).find("Edit") != std::string::npos) return current;
-        if (tabs >= MaxTabs) return current;
-        PressKey(VkTab);
-        ++tabs;
-        current = FDesktop.FocusWindow();
-        if (current == start) return current;
+        if (tabs >= MaxTabs || !tab() || current == start) return current;
     }
 }
 
 bool TSendKeys::RunCode(std::uint8_t code) {
     using std::chrono::seconds;
     if (code >= '1' && code <= '9') {
-        FDesktop.Sleep(seconds(code - '0'));
+        Pause(seconds(code - '0'));
         return true;
     }
     if (code == '0') {
-        FDesktop.Sleep(seconds(10));
+        Pause(seconds(10));
         return true;
     }
     switch (code) {
     case 'p':
-        FDesktop.Sleep(LongDelay);
+        Pause(LongDelay);
         return true;
     case 't':
         PressKey(0x0009);
@@ -197,7 +245,7 @@ bool TSendKeys::RunCode(std::uint8_t code) {
         if (FDesktop.FocusWindow() == FFocus)
             PressKey(VkTab);
         else
-            FDesktop.Sleep(LongDelay);
+            Pause(LongDelay);
         return true;
     case '!':
         FIme = true;
@@ -222,11 +270,12 @@ bool TSendKeys::RunCode(std::uint8_t code) {
     return false;
 }
 
-void TSendKeys::SendKeys(const std::string& keys) {
+bool TSendKeys::SendKeys(const std::string& keys) {
+    if (FStopped) return false;
     FFocus = FDesktop.FocusWindow();
     FIme = ImeCharMode;
     const std::size_t n = keys.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && !FStopped; ++i) {
         const auto b = static_cast<std::uint8_t>(keys[i]);
         int code = -1; // the escape code this byte stands for
         if (IsLead(b)) {
@@ -248,8 +297,10 @@ void TSendKeys::SendKeys(const std::string& keys) {
             if (i + 1 >= n) break; // so is an escape byte without its code
             code = static_cast<std::uint8_t>(keys[++i]);
         }
-        if (code >= 0 && RunCode(static_cast<std::uint8_t>(code))) FFocus = FDesktop.FocusWindow();
+        if (code >= 0 && RunCode(static_cast<std::uint8_t>(code)) && !FStopped)
+            FFocus = FDesktop.FocusWindow();
     }
+    return !FStopped;
 }
 
 } // namespace ravelo

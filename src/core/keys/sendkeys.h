@@ -22,6 +22,8 @@ constexpr std::uint16_t Extended = 0x1000;
 // search for the next text field. Finds its target below the program's own windows, brings
 // it to the front and drives the desktop through TDesktop only. One sender serves one target;
 // it borrows the desktop and the message sink, and ends the desktop's typing when destroyed.
+// Every key event waits for the desktop to confirm that the focus is still inside the target;
+// when another window has taken it, the sender stops for good and says so once.
 class TSendKeys {
 public:
     static constexpr std::uint8_t Escape = 0xFF;
@@ -41,7 +43,8 @@ public:
     bool FindTarget(TWindowId start, const std::vector<TWindowId>& own = {});
     // Brings the window to the front; false when it is not there within FrontBound.
     bool SetTarget(TWindowId window);
-    void SendKeys(const std::string& keys);
+    // False when the typing stopped because the focus left the target.
+    bool SendKeys(const std::string& keys);
 
     void PressKey(std::uint16_t flags);
     void TypeByte(std::uint8_t byte);
@@ -55,6 +58,15 @@ public:
     bool ImeCharMode = false;
 
 private:
+    // The only ways to the desktop's keys and clock while typing: each does nothing once the
+    // typing has stopped.
+    void Key(std::uint8_t virtualKey, bool down, bool extended);
+    void Character(char32_t character);
+    void Pause(std::chrono::milliseconds pause);
+    bool FocusStays();
+    void Stop();
+    void EndTyping();
+
     void PostKey(std::uint8_t virtualKey, bool down, bool extended);
     void TypeCodePoint(char32_t character);
     // Runs the escape code; false when the focus is not to be read again afterwards.
@@ -65,6 +77,13 @@ private:
     TWindowId FTargetWindow = NoWindow;
     TWindowId FFocus = NoWindow;
     bool FIme = false;
+    bool FStopped = false;
+    bool FEnded = false;
+    struct THeldKey {
+        std::uint8_t VirtualKey;
+        bool Extended;
+    };
+    std::vector<THeldKey> FHeld; // keys down now, in the order they went down
 };
 
 } // namespace ravelo

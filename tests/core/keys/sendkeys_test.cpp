@@ -1,8 +1,10 @@
 #include "keys/sendkeys.h"
 
+#include "files/sjis.h"
 #include "recordingdesktop.h"
 #include "recordingsink.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ravelo;
@@ -207,4 +209,72 @@ TEST(SendKeys, SetTargetKeepsAskingUntilTheWindowIsInFront) {
     TSendKeys sender(desktop, sink);
     EXPECT_TRUE(sender.SetTarget(7));
     EXPECT_EQ("raise 7 10 raise 7 10 raise 7 10 500", desktop.Joined());
+}
+
+namespace {
+
+// The key events among the calls: "+10" down, "-10" up, "'a'" a character.
+std::vector<std::string> KeyEvents(const std::vector<std::string>& calls) {
+    std::vector<std::string> keys;
+    for (const std::string& c : calls)
+        if (c[0] == '+' || c[0] == '-' || c[0] == '\'') keys.push_back(c);
+    return keys;
+}
+
+// Notes the desktop's last call when the message comes.
+class TCallNotingSink : public TRecordingSink {
+public:
+    explicit TCallNotingSink(const TRecordingDesktop& desktop) : FDesktop(desktop) {}
+    void ShowMessage(TMessageKind kind, const std::string& text) override {
+        LastCall = FDesktop.Calls.empty() ? "" : FDesktop.Calls.back();
+        TRecordingSink::ShowMessage(kind, text);
+    }
+    std::string LastCall;
+
+private:
+    const TRecordingDesktop& FDesktop;
+};
+
+} // namespace
+
+// Another window may take the focus between any two key events of a login, a modifier's
+// included. From there on nothing is typed: only the keys still down are let up.
+TEST(SendKeys, StopsForGoodWhenAnotherWindowTakesTheFocus) {
+    const std::string keys = "aB" + Esc + "t\x93\xFA" + Esc + "c" + Esc + "Sz";
+    const auto run = [&](TRecordingDesktop& desktop, TRecordingSink& sink) {
+        desktop.Form = {{100, "Edit"}, {101, "Edit"}};
+        TSendKeys sender(desktop, sink);
+        return sender.SendKeys(keys);
+    };
+    TRecordingDesktop whole;
+    TRecordingSink quiet;
+    ASSERT_TRUE(run(whole, quiet));
+    const std::vector<std::string> all = KeyEvents(whole.Calls);
+
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        TRecordingDesktop desktop;
+        if (n == 0)
+            desktop.Front = TRecordingDesktop::Taker;
+        else
+            desktop.FocusTakenAfterKeys = int(n);
+        TCallNotingSink sink(desktop);
+        EXPECT_FALSE(run(desktop, sink)) << n;
+
+        std::vector<std::string> want(all.begin(), all.begin() + std::ptrdiff_t(n)), held;
+        for (const std::string& key : want)
+            if (key[0] == '+')
+                held.push_back(key.substr(1));
+            else if (key[0] == '-')
+                held.erase(std::find(held.begin(), held.end(), key.substr(1)));
+        for (auto key = held.rbegin(); key != held.rend(); ++key) want.push_back("-" + *key);
+        EXPECT_EQ(want, KeyEvents(desktop.Calls)) << "focus taken after " << n << " key events";
+
+        EXPECT_EQ(1, std::count(desktop.Calls.begin(), desktop.Calls.end(), "end")) << n;
+        EXPECT_EQ("end", desktop.Calls.back()) << n;
+        EXPECT_EQ("end", sink.LastCall) << n << ": borrowed keys are given back first";
+        EXPECT_EQ(std::vector<std::string>{Sjis(
+                      "別のウィンドウがフォーカスを取ったため、入力を中止しました。")},
+                  sink.Texts())
+            << n;
+    }
 }

@@ -17,9 +17,9 @@ namespace {
 // The other program: a window with a name and a password field (tests/helpers/keytarget.cpp).
 class TKeyTarget {
 public:
-    TKeyTarget() {
+    explicit TKeyTarget(const QStringList& args = {}) {
         FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        FProcess.start(RAVELO_BIN_DIR "/ravelo-keytarget", {});
+        FProcess.start(RAVELO_BIN_DIR "/ravelo-keytarget", args);
     }
     ~TKeyTarget() {
         FProcess.closeWriteChannel();
@@ -95,4 +95,60 @@ TEST(LoginTyping, NameTabAndPasswordArriveWholeTwentyTimesInARow) {
     EXPECT_FALSE(SelectionsHold(password));
     EXPECT_LE(retries, 2) << "the focus was handed over late again and again";
     RecordProperty("retries", retries);
+}
+
+// A window that comes up by itself and takes the focus in the middle of a login: early in the
+// name, just before the Tab, early in the password, just before the characters that need a
+// borrowed keycode, and within the pause that lets the target read such a keycode's mapping
+// (which must not lie between the focus check and the key).
+TEST(LoginTyping, AWindowThatTakesTheFocusGetsNoneOfIt) {
+    const bool manager = HasWindowManager();
+    MovePointerAway();
+    const std::string name = "Ravelo_u01";
+    const std::string password = MakeTestPassword();
+    struct TMoment {
+        int Characters, DelayMs;
+    };
+    for (const TMoment& m :
+         {TMoment{3, 0}, TMoment{10, 0}, TMoment{13, 0}, TMoment{18, 0}, TMoment{18, 30}}) {
+        const std::string when = "taken " + std::to_string(m.DelayMs) + " ms after " +
+                                 std::to_string(m.Characters) + " characters with" +
+                                 (manager ? "" : "out") + " a window manager";
+        TKeyTarget target(
+            {"--taker-after", QString::number(m.Characters), QString::number(m.DelayMs)});
+        ASSERT_TRUE(target.Line().startsWith("ready ")) << "the target window did not come up";
+        // Shown after the target: a window of ours that asks for the focus with an older time
+        // than the target's own request would not get it without a manager.
+        QWidget own;
+        own.setWindowTitle("ravelo");
+        own.setGeometry(400, 40, 300, 200);
+        own.show();
+        ASSERT_TRUE(Activate(own)) << when;
+        TRecordingSink sink;
+        TLoginResult result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
+        if (result == TLoginResult::WindowNotFound) { // the manager was late: click again
+            ASSERT_TRUE(Activate(own)) << when;
+            sink.Messages.clear();
+            result = LoginAssist(Utf8ToSjis(name), Utf8ToSjis(password), own, sink);
+        }
+        EXPECT_EQ(TLoginResult::FocusTaken, result) << when;
+        EXPECT_EQ(std::vector<std::string>{Sjis(
+                      "別のウィンドウがフォーカスを取ったため、入力を中止しました。")},
+                  sink.Texts())
+            << when;
+
+        QThread::msleep(300); // for keys still on their way
+        const QList<QByteArray> fields = target.Ask("report").split(' '); // an empty last one
+        ASSERT_EQ("fields", fields[0]) << when;                           // is trimmed away
+        const std::string gotName = QByteArray::fromHex(fields.value(1)).toStdString();
+        const std::string gotPassword = QByteArray::fromHex(fields.value(2)).toStdString();
+        const QByteArray taken = QByteArray::fromHex(target.Ask("taken").mid(6));
+        EXPECT_EQ(0, taken.size()) << when << ": it got bytes of the login";
+        const bool inName = gotPassword.empty() && name.starts_with(gotName);
+        const bool inPassword = gotName == name && password.starts_with(gotPassword);
+        EXPECT_TRUE(inName || inPassword)
+            << when << ": the login window holds other than a beginning of the login (name "
+            << gotName.size() << " bytes, password " << gotPassword.size() << " bytes)";
+        EXPECT_GE(QString::fromStdString(gotName + gotPassword).size(), m.Characters) << when;
+    }
 }

@@ -101,3 +101,48 @@ TEST(X11Desktop, TypingCharactersTheKeymapLacksLeavesItAsItWas) {
     desktop->EndTyping();
     EXPECT_EQ(ChangedKeycodes(before, KeyboardMapping()), std::vector<int>());
 }
+
+// Keys reach a window when the input focus is on it or on a window inside it; under a window
+// manager the manager must also count it as the active window, or it is about to hand the
+// focus on.
+TEST(X11Desktop, TheFocusIsInsideTheTargetOnlyWhereKeysWouldReachIt) {
+    const bool manager = HasWindowManager();
+    MovePointerAway();
+    std::string whyNot;
+    std::unique_ptr<TDesktop> desktop = OpenX11Desktop(whyNot);
+    ASSERT_TRUE(desktop) << whyNot;
+    // A true answer holds the server until the next key or pause: pause at once.
+    const auto inside = [&](const QWidget& w) {
+        const bool answer = desktop->FocusInside(Id(w));
+        desktop->Sleep(std::chrono::milliseconds(0));
+        return answer;
+    };
+    const auto focusOn = [](const QWidget& w) {
+        Capture("xdotool", {"windowfocus", "--sync", QString::number(w.winId())});
+    };
+
+    QWidget target;
+    target.setGeometry(20, 20, 200, 100);
+    auto* child = new QWidget(&target);
+    child->setAttribute(Qt::WA_NativeWindow); // an X window of its own inside the target
+    child->setGeometry(10, 10, 50, 50);
+    QWidget other;
+    other.setGeometry(300, 20, 200, 100);
+    target.show();
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target) && QTest::qWaitForWindowExposed(&other));
+
+    ASSERT_TRUE(Activate(target));
+    EXPECT_TRUE(inside(target));
+    EXPECT_FALSE(desktop->FocusInside(NoWindow));
+    focusOn(*child);
+    EXPECT_TRUE(inside(target)) << "the focus on a window inside the target";
+
+    if (manager)
+        ASSERT_TRUE(Activate(other));
+    else
+        focusOn(other); // Qt's own request would carry an older time than xdotool's
+    EXPECT_FALSE(inside(target)) << "another window has the focus";
+    focusOn(target); // behind the manager's back
+    EXPECT_EQ(!manager, inside(target)) << "the focus in the target, another window active";
+}
