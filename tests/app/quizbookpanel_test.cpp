@@ -440,7 +440,9 @@ TEST_F(QuizBookPanelTest, RenamingOntoAnExistingFileChangesNothing) {
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
     EXPECT_EQ(Messages.Messages[0].second,
-              QStringLiteral("問題集「Weekly」のファイル名を変更できませんでした！"));
+              QStringLiteral("問題集「Weekly」のファイル名を変更できませんでした！\n") +
+                  BookFile("Puzzles-Daily.npm") +
+                  QStringLiteral("\n同じ名前のファイルが既にあります"));
     EXPECT_EQ(Read(BookFile("Puzzles-Daily.npm")), QByteArray("someone else's quizzes\r\n"));
     EXPECT_EQ(Read(BookFile("Puzzles-Weekly.npm")), weekly);
     EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));

@@ -92,17 +92,20 @@ void TellRefusal(TUserMessages& messages, const TBookChange& change, const std::
         messages.Show(TMessageKind::Error, QStringLiteral("問題集名が入力されていません！"));
         return;
     case TBookOutcome::NameTaken:
-        messages.Show(TMessageKind::Warning,
-                      SjisToQString(name) + QStringLiteral(" は既に登録済みです！"));
+        messages.Show(TMessageKind::Warning, ShortForMessage(SjisToQString(name)) +
+                                                 QStringLiteral(" は既に登録済みです！"));
         return;
     case TBookOutcome::FileTaken:
-        messages.Show(TMessageKind::Warning,
-                      SjisToQString(change.FileName) + QStringLiteral(" は既に登録済みです！"));
+        messages.Show(TMessageKind::Warning, ShortForMessage(SjisToQString(change.FileName)) +
+                                                 QStringLiteral(" は既に登録済みです！"));
         return;
     case TBookOutcome::RenameFailed:
         messages.Show(TMessageKind::Error,
-                      QStringLiteral("問題集「") + SjisToQString(book ? book->Text : name) +
-                          QStringLiteral("」のファイル名を変更できませんでした！"));
+                      QStringLiteral("問題集「") +
+                          ShortForMessage(SjisToQString(book ? book->Text : name)) +
+                          QStringLiteral("」のファイル名を変更できませんでした！\n") +
+                          SjisToQString(PathForMessage(change.NewPath)) + QLatin1Char('\n') +
+                          SjisToQString(change.Error));
         return;
     }
 }

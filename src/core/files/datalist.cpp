@@ -122,15 +122,6 @@ bool Missing(const std::string& path) {
     return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
 }
 
-// A path (UTF-8) for a message (CP932).
-std::string PathText(const std::string& path) {
-    try {
-        return Utf8ToSjis(path);
-    } catch (const TConversionError&) {
-        return QuoteForMessage(path, 255);
-    }
-}
-
 // A book line: "D:" and four items. A line that does not split into exactly four is skipped.
 std::optional<TDataInfo> ParseBookLine(const std::string& line) {
     const TStringCSV items(line);
@@ -194,8 +185,9 @@ int TDataList::IndexOf(const TDataInfo* book) const {
     return -1;
 }
 
-void TDataList::Report(const std::string& headline, const std::string& detail) const {
-    if (FSink) FSink->ShowMessage(TMessageKind::Plain, headline + "\n" + detail);
+void TDataList::Report(const std::string& headline, const std::string& path,
+                       const std::string& reason) const {
+    if (FSink) FSink->ShowMessage(TMessageKind::Plain, FileMessage(headline, path, reason));
 }
 
 // ---- secret store ----
@@ -359,7 +351,7 @@ void TDataList::LoadCatalogue(const std::string& path) {
         }
     }
     FLoading = false;
-    if (!complete) Report(Sjis("データが読込めません!"), message);
+    if (!complete) Report(Sjis("データが読込めません!"), path, message);
     FReadInPart = read == TReadResult::Ok && !complete;
     // A password read from the file (an old catalogue) is moved to the store by the next save;
     // a partly read file is not rewritten for that alone.
@@ -387,18 +379,18 @@ void TDataList::SaveCatalogue() {
     if (FReadInPart) {
         std::string backup;
         if (KeepDamagedOriginal(CataloguePath, backup, error)) {
-            Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
-                   PathText(backup));
+            Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"), backup,
+                   "");
         } else if (::access(CataloguePath.c_str(), F_OK) == 0) {
             // Without the copy, replacing the file would lose what could not be read.
-            Report(Sjis("データが書込めません!"), error);
+            Report(Sjis("データが書込めません!"), CataloguePath, error);
             return;
         }
         FReadInPart = false;
     }
     if (!WriteFileAtomically(CataloguePath, content, error)) {
         // The old file stands, and so does every entry of the store it refers to.
-        Report(Sjis("データが書込めません!"), error);
+        Report(Sjis("データが書込めません!"), CataloguePath, error);
         return;
     }
     KeepPasswords();
@@ -495,6 +487,9 @@ TBookChange TDataList::RenameBook(TDataInfo& book, const std::string& name) {
         // A book that has never been written has no file to move: its record alone is
         // renamed, unless the new name is another file's.
         if (!moved && Missing(change.OldPath) && Missing(change.NewPath)) moved = true;
+        // The move of a file that is not there fails for that reason, but the user has to
+        // know that the new name is taken.
+        if (!moved && !Missing(change.NewPath)) change.Error = SystemMessage(EEXIST);
         if (!moved) {
             change.Outcome = TBookOutcome::RenameFailed;
             return change;

@@ -47,7 +47,7 @@ struct TBookChange {
     TDataInfo* Book = nullptr;    // the book added or renamed; null when refused
     std::string FileName;         // the file name the name gives (CP932), the taken one too
     std::string OldPath, NewPath; // a renamed book's file before and after (UTF-8)
-    std::string Error;            // RenameFailed: the system's message
+    std::string Error;            // RenameFailed: the reason (CP932)
 };
 
 // The catalogue: the books (records of TDataInfo: Key = site id, Flag = reserved number,
@@ -126,7 +126,8 @@ private:
     const TNodeInfo* SiteOf(const TDataInfo& book) const;
     TBookChange CheckBookName(const TNodeInfo* site, const std::string& name,
                               const TDataInfo* self) const;
-    void Report(const std::string& headline, const std::string& detail) const;
+    void Report(const std::string& headline, const std::string& path,
+                const std::string& reason) const;
 
     TNodeList FSites;
     std::vector<std::unique_ptr<TDataInfo>> FBooks;

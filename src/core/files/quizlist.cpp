@@ -35,15 +35,6 @@ std::string NulMessage(int lineNumber) {
     return std::to_string(lineNumber) + Sjis(" 行目に NUL 文字があります");
 }
 
-// The path for a message: the catalogue's names are CP932, so this normally converts.
-std::string PathForMessage(const std::string& path) {
-    try {
-        return Utf8ToSjis(path);
-    } catch (const TConversionError&) {
-        return path;
-    }
-}
-
 // Reads the fields of the common book lines (ASCII, quotes only around whole fields) without
 // the per-byte work of TCommaFile, giving exactly what TCommaFile would. Any field outside
 // that shape makes the caller read the line with TCommaFile instead.
@@ -293,13 +284,13 @@ void TQuizList::OpenBook(const std::string& path) {
     }
     Records.erase(last, Records.end());
 
-    const std::string headline = Sjis("データが読込めません!") + "\n" + PathForMessage(path) + "\n";
+    const std::string& headline = Sjis("データが読込めません!");
     if (badKeys > 0) {
         std::string skipped = NotAKeyMessage(firstBadKey);
         if (badKeys > 1) skipped += Sjis("（ほか ") + std::to_string(badKeys - 1) + Sjis(" 行）");
-        Report(headline + skipped);
+        Report(FileMessage(headline, path, skipped));
     }
-    if (!failure.empty()) Report(headline + failure);
+    if (!failure.empty()) Report(FileMessage(headline, path, failure));
     FPartialPath = result == TReadResult::Ok && (badKeys > 0 || !failure.empty()) ? path : "";
     Changed = false;
     FLoading = false;
@@ -309,8 +300,7 @@ void TQuizList::WriteIfChanged() {
     if (Changed) WriteBook();
 }
 
-void TQuizList::WriteBook() {
-    if (Path.empty()) return;
+std::string TQuizList::BookText() {
     SortByKey();
     std::string content;
     size_t size = 0;
@@ -322,24 +312,31 @@ void TQuizList::WriteBook() {
         AppendField(content, r.Data);
         content += "\r\n";
     }
+    return content;
+}
+
+void TQuizList::WriteBook() {
+    if (Path.empty()) return;
+    const std::string content = BookText();
     Changed = false;
-    std::string error;
+    FWriteError.clear();
     if (ReadInPart() && !KeepOriginal()) return;
-    if (!WriteFileAtomically(Path, content, error))
-        Report(Sjis("データが書込めません!") + "\n" + error);
+    if (!WriteFileAtomically(Path, content, FWriteError))
+        Report(FileMessage(Sjis("データが書込めません!"), Path, FWriteError));
 }
 
 bool TQuizList::KeepOriginal() {
-    std::string backup, error;
-    if (!KeepDamagedOriginal(Path, backup, error)) {
+    std::string backup;
+    if (!KeepDamagedOriginal(Path, backup, FWriteError)) {
         // Without the copy, replacing the file would lose what could not be read.
         if (::access(Path.c_str(), F_OK) == 0) {
-            Report(Sjis("データが書込めません!") + "\n" + error);
+            Report(FileMessage(Sjis("データが書込めません!"), Path, FWriteError));
             return false;
         }
+        FWriteError.clear();
     } else {
-        Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。") + "\n" +
-               PathForMessage(backup));
+        Report(FileMessage(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
+                           backup, ""));
     }
     FPartialPath.clear();
     return true;

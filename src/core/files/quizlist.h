@@ -71,6 +71,8 @@ public:
     // Writes every record to Path through a temporary file: a failed save reports its
     // message and leaves the previous file as it was. Changed is cleared either way.
     void WriteBook();
+    // Why the last WriteBook failed (CP932); empty after one that succeeded.
+    const std::string& WriteError() const { return FWriteError; }
     // Forgets the book without writing it.
     void ReleaseBook();
 
@@ -86,9 +88,11 @@ public:
 private:
     void Report(const std::string& text) const;
     bool KeepOriginal();
+    std::string BookText();
     std::vector<TDataInfo> Records;
     bool FLoading = false;
     std::string FPartialPath;
+    std::string FWriteError;
 };
 
 } // namespace ravelo
