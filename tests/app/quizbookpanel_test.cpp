@@ -717,6 +717,52 @@ TEST_F(QuizBookPanelTest, ABookThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
 }
 
+// Quizzes that their book's file never takes are lost when the window closes.
+TEST_F(QuizBookPanelTest, ANameTooLongForAFileIsRefusedForSitesAndBooks) {
+    const QByteArray kanji100 = QString(100, QChar(0x6F22)).toUtf8();
+    AddSite({kanji100.constData()});
+    EXPECT_EQ(SiteList()->count(), 0);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Messages[0].second.contains(QStringLiteral("長すぎて")))
+        << Messages.Messages[0].second.toStdString();
+
+    // Such a site from an old catalogue still loads and can be edited, but takes no book.
+    Form->close();
+    Form.reset();
+    ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
+    {
+        QFile f(Paths.CatalogueFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString("N00000100,0," + Utf8ToSjis(kanji100.toStdString()) +
+                                          ",,,,\r\n"));
+    }
+    Settings.LastQNum = 0;
+    Start();
+    ASSERT_EQ(SiteList()->currentIndex(), 0);
+    EditSiteDialog = [](TWebDlg& d) { d.URL->setEditText(QStringLiteral("https://a.example/")); };
+    Action("SiteProp")->trigger();
+    EXPECT_EQ(Form->Catalogue().Sites().Items(0)->SiteUrl, "https://a.example/");
+    Messages.Messages.clear();
+    AddBook("Weekly");
+    EXPECT_EQ(BookList()->count(), 0);
+    EXPECT_EQ(Form->Catalogue().Count(), 0u);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
+    EXPECT_EQ(Messages.Messages[0].second,
+              QStringLiteral("問題集名「Weekly」は長すぎて、ファイル名にできません！\n"
+                             "ファイル名（サイト名-問題集名.npm）は UTF-8 で 255 バイトまでですが、"
+                             "311 バイトになります。\n問題集名かサイト名を短くしてください。"));
+
+    AddSite({"P"});
+    AddBook("Weekly");
+    const std::string longName(250, 'x');
+    NextBookName = longName.c_str();
+    Action("BookProp")->trigger();
+    EXPECT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
+}
+
 TEST_F(QuizBookPanelTest, DeletingTheBookChosenAfterAFailedSwitchKeepsTheOpenOne) {
     AddSite({"Puzzles"});
     AddBook("Weekly");

@@ -4,6 +4,7 @@
 #include "books/bookdialog.h"
 #include "books/loginassist.h"
 #include "books/webdlg.h"
+#include "files/atomicfile.h"
 #include "files/datalist.h"
 #include "files/sjis.h"
 #include "frame/formhost.h"
@@ -98,6 +99,16 @@ void TellRefusal(TUserMessages& messages, const TBookChange& change, const std::
     case TBookOutcome::FileTaken:
         messages.Show(TMessageKind::Warning, ShortForMessage(SjisToQString(change.FileName)) +
                                                  QStringLiteral(" は既に登録済みです！"));
+        return;
+    case TBookOutcome::NameTooLong:
+        messages.Show(TMessageKind::Error,
+                      QStringLiteral("問題集名「%1」は長すぎて、ファイル名にできません！\n"
+                                     "ファイル名（サイト名-問題集名.npm）は UTF-8 で %2 "
+                                     "バイトまでですが、%3 バイトになります。\n"
+                                     "問題集名かサイト名を短くしてください。")
+                          .arg(ShortForMessage(SjisToQString(name)))
+                          .arg(MaxFileNameBytes)
+                          .arg(SjisToQString(change.FileName).toUtf8().size()));
         return;
     case TBookOutcome::RenameFailed:
         messages.Show(TMessageKind::Error,

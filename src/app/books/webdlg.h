@@ -18,7 +18,7 @@ class TEditButton;
 // The dialog in which a site's five values are entered: name, web address, user name,
 // password and mail address. Picking a name from the drop-down copies that site's values into
 // the boxes. It works on the site lines handed in and hands the values back; it closes with OK
-// only when every value can be stored (CP932).
+// only when every value can be stored (CP932) and the name leaves room for book file names.
 class TWebDlg : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +57,7 @@ public:
 private:
     TUserMessages& Messages;
     TNodeInfo FValues;
+    QString FEditedName; // the name of the site being edited; empty for a new one
 };
 
 } // namespace ravelo

@@ -117,9 +117,9 @@ std::optional<std::string> PlainFileName(const std::string& sjisName) {
     return name;
 }
 
-// True when nothing at all is at the path.
+// True when nothing at all is at the path, also when no file could have its name.
 bool Missing(const std::string& path) {
-    return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
+    return ::access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENAMETOOLONG);
 }
 
 // A book line: "D:" and four items. A line that does not split into exactly four is skipped.
@@ -155,6 +155,11 @@ bool IsPlainFileName(const std::string& sjisName) {
 
 std::string BookFileName(const std::string& siteName, const std::string& bookName) {
     return siteName + "-" + bookName + ".npm";
+}
+
+bool SiteNameLeavesRoomForBooks(const std::string& siteName) {
+    const auto name = PlainFileName(BookFileName(siteName, "x"));
+    return !name || name->size() <= MaxFileNameBytes;
 }
 
 TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), FSink(sink) {
@@ -448,8 +453,13 @@ TBookChange TDataList::CheckBookName(const TNodeInfo* site, const std::string& n
         }
     }
     change.FileName = BookFileName(site->SiteName, name);
-    // Two books on one file would write over each other and go together when one is deleted.
     const auto onDisk = PlainFileName(change.FileName);
+    // The book could be filled but never written.
+    if (onDisk && onDisk->size() > MaxFileNameBytes) {
+        change.Outcome = TBookOutcome::NameTooLong;
+        return change;
+    }
+    // Two books on one file would write over each other and go together when one is deleted.
     for (const auto& book : FBooks) {
         if (book.get() == self) continue;
         const bool same =
