@@ -22,6 +22,8 @@ void TMainForm::FormCreate() {
     Settings.NumFont = FontSpecFromQFont(QApplication::font());
     Settings.FixeFont = Settings.NumFont;
     Settings.Load(QFile::encodeName(FPaths.SettingsFile).toStdString());
+    if (!Settings.LoadProblem.empty())
+        FModelMessages.ShowMessage(TMessageKind::Plain, Settings.LoadProblem);
     ApplyToWindow(Settings, *this);
     FCheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
