@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -52,6 +53,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        Paths.RecoveryFolder = Dir.path() + "/recovered/";
         Recorder.Dialog = [this](QDialog& shown) {
             if (auto* dialog = qobject_cast<TBookDialog*>(&shown)) {
                 BookDialogTitle = dialog->windowTitle();
@@ -761,6 +763,64 @@ TEST_F(QuizBookPanelTest, ANameTooLongForAFileIsRefusedForSitesAndBooks) {
     Action("BookProp")->trigger();
     EXPECT_EQ(Messages.Messages.size(), 2u);
     EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
+}
+
+TEST_F(QuizBookPanelTest, ABookStillUnwritableAtTheSecondCloseGoesToARecoveryCopy) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    Register(2, 0);
+    ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Weekly.npm")));
+    Form->show();
+    EXPECT_FALSE(Form->close());
+    ASSERT_FALSE(Messages.Messages.empty());
+    EXPECT_TRUE(Messages.Texts().last().contains(QStringLiteral("もう一度閉じると")))
+        << Messages.Texts().last().toStdString();
+
+    Messages.Messages.clear();
+    EXPECT_TRUE(Form->close());
+    const QStringList copies = QDir(Paths.RecoveryFolder).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Puzzles-Weekly-\\d{8}-\\d{6}\\.npm$"))
+                    .match(copies[0])
+                    .hasMatch())
+        << copies[0].toStdString();
+    const QByteArray copy = Read(Paths.RecoveryFolder + copies[0]);
+    EXPECT_EQ(copy.count("\r\n"), 2);
+    EXPECT_TRUE(copy.startsWith("16,0,")) << "quiz 1 in the book's own format";
+    ASSERT_FALSE(Messages.Messages.empty());
+    const QString told = Messages.Texts().last();
+    for (const QString& part :
+         {QStringLiteral("問題集「Weekly」"), QStringLiteral("ファイルではなくフォルダです"),
+          Paths.RecoveryFolder + copies[0]})
+        EXPECT_TRUE(told.contains(part)) << told.toStdString();
+}
+
+TEST_F(QuizBookPanelTest, WhenEvenTheRecoveryCopyFailsTheWindowStaysOpen) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Weekly.npm")));
+    // A file where the recovery folder should be.
+    const QString blocked = Paths.RecoveryFolder.chopped(1);
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Form->show();
+    EXPECT_FALSE(Form->close());
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    ASSERT_FALSE(Messages.Messages.empty());
+    EXPECT_EQ(Messages.Messages.back().first, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Texts().last().contains(QStringLiteral("ウィンドウを閉じません")))
+        << Messages.Texts().last().toStdString();
+    EXPECT_EQ(Board().Count(), 1);
+    EXPECT_TRUE(Board().Changed);
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(QDir(Paths.RecoveryFolder).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(QuizBookPanelTest, DeletingTheBookChosenAfterAFailedSwitchKeepsTheOpenOne) {

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QListWidget>
 #include <QStyledItemDelegate>
@@ -402,6 +404,52 @@ void TQuizBookPanel::BookListClick() {
     FBookDelAction->setEnabled(true);
     FBookProp->setEnabled(true);
     RefillQuizList();
+}
+
+TDataInfo* TQuizBookPanel::OpenBookRecord() const {
+    if (Board.Path.empty()) return nullptr;
+    for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
+        try {
+            if (Catalogue.BookPath(i) == Board.Path) return Catalogue.Items(i);
+        } catch (const TBookNameError&) {
+        }
+    }
+    return nullptr;
+}
+
+QString TQuizBookPanel::OpenBookName() const {
+    if (const TDataInfo* book = OpenBookRecord()) return SjisToQString(book->Text);
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(Board.Path))).fileName();
+}
+
+void TQuizBookPanel::TellCloseKeptOpen() {
+    Host.Messages().Show(
+        TMessageKind::Warning,
+        QStringLiteral("問題集「%1」を保存できなかったため、終了を取りやめました。\n"
+                       "問題はまだウィンドウにあります。もう一度閉じると、保存できない問題を"
+                       "復旧用のファイルに書き出してから終了します。")
+            .arg(ShortForMessage(OpenBookName())));
+}
+
+bool TQuizBookPanel::SaveRecoveryCopy(const QString& folder) {
+    const QString name = ShortForMessage(OpenBookName());
+    const QString reason = SjisToQString(Board.WriteError());
+    std::string copy, error;
+    if (Board.WriteRecoveryCopy(QFile::encodeName(folder).toStdString(), copy, error)) {
+        Host.Messages().Show(TMessageKind::Warning,
+                             QStringLiteral("問題集「%1」を書込めませんでした。\n理由: %2\n"
+                                            "保存できなかった問題を次の復旧用ファイルに"
+                                            "書き出しました:\n%3")
+                                 .arg(name, reason, SjisToQString(PathForMessage(copy))));
+        return true;
+    }
+    Host.Messages().Show(
+        TMessageKind::Error,
+        QStringLiteral("問題集「%1」を書込めず、復旧用のファイルにも書き出せ"
+                       "ませんでした。\n理由: %2\n%3\n理由: %4\n"
+                       "問題を失わないよう、ウィンドウを閉じません。")
+            .arg(name, reason, SjisToQString(PathForMessage(copy)), SjisToQString(error)));
+    return false;
 }
 
 void TQuizBookPanel::RefillQuizList() {

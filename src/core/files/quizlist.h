@@ -73,6 +73,11 @@ public:
     void WriteBook();
     // Why the last WriteBook failed (CP932); empty after one that succeeded.
     const std::string& WriteError() const { return FWriteError; }
+    // Writes every record, as WriteBook would, to a new file in folder (made if missing) named
+    // after the book's file and the time: "<book>-<date>-<time>.npm", for quizzes that cannot
+    // go to their own file. No file is replaced. copyPath receives the copy's path; false with
+    // the reason in error.
+    bool WriteRecoveryCopy(const std::string& folder, std::string& copyPath, std::string& error);
     // Forgets the book without writing it.
     void ReleaseBook();
 

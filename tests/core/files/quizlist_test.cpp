@@ -1,5 +1,6 @@
 #include "files/quizlist.h"
 
+#include "files/atomicfile.h"
 #include "files/sjis.h"
 #include "filesizelimit.h"
 #include "recordingsink.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <csignal>
+#include <regex>
 #include <sstream>
 #include <sys/resource.h>
 #include <vector>
@@ -290,6 +292,39 @@ TEST_F(QuizList, AFailedSaveKeepsTheOldFileAndClearsChanged) {
                   Sjis("ファイルが大きすぎます"),
               Sink.Texts()[0]);
     EXPECT_EQ(1u, Dir.EntryCount()); // no temporary left behind
+}
+
+TEST_F(QuizList, ARecoveryCopyHoldsTheBookAndReplacesNoFile) {
+    List.OpenBook(Dir.File("Puzzles-Weekly.npm"));
+    List.StoreRecord({17, 1, Cells({{0, 0x8010}}), "A@1:1,"});
+    List.StoreRecord({16, 0, Cells({}), ""});
+    const std::string folder = Dir.File("recovered/deeper");
+    std::string first, second, error;
+    ASSERT_TRUE(List.WriteRecoveryCopy(folder, first, error)) << error;
+    ASSERT_TRUE(List.WriteRecoveryCopy(folder, second, error)) << error;
+    EXPECT_NE(first, second) << "a copy made within the same second stays";
+    List.WriteBook();
+    const std::regex name(R"(Puzzles-Weekly-\d{8}-\d{6}(-2)?\.npm)");
+    for (const std::string& copy : {first, second}) {
+        EXPECT_EQ(folder, std::filesystem::path(copy).parent_path().string());
+        EXPECT_TRUE(std::regex_match(std::filesystem::path(copy).filename().string(), name))
+            << copy;
+        EXPECT_EQ(ReadFile(Dir.File("Puzzles-Weekly.npm")), ReadFile(copy));
+    }
+
+    // A name too long for a file of its own still gives a copy's name that fits.
+    std::string longName;
+    for (int i = 0; i < 84; ++i) longName += "問";
+    List.Path = Dir.File(longName + ".npm");
+    ASSERT_TRUE(List.WriteRecoveryCopy(folder, first, error)) << error;
+    const std::string copyName = std::filesystem::path(first).filename().string();
+    EXPECT_LE(copyName.size(), 255u);
+    EXPECT_TRUE(copyName.starts_with("問問問")) << copyName;
+
+    // A file where the folder should be: nothing is written, and the reason is told.
+    WriteFile(Dir.File("blocked"), "x");
+    EXPECT_FALSE(List.WriteRecoveryCopy(Dir.File("blocked/recovered"), first, error));
+    EXPECT_EQ(SystemMessage(ENOTDIR), error);
 }
 
 TEST_F(QuizList, OpeningAnotherBookWritesOnlyAChangedOne) {
