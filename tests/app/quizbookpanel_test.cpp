@@ -823,22 +823,30 @@ TEST_F(QuizBookPanelTest, WhenEvenTheRecoveryCopyFailsTheWindowStaysOpen) {
     EXPECT_EQ(QDir(Paths.RecoveryFolder).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(QuizBookPanelTest, DeletingTheBookChosenAfterAFailedSwitchKeepsTheOpenOne) {
+// The book list shows the book that registering goes into, also when a switch failed.
+TEST_F(QuizBookPanelTest, AFailedSwitchKeepsTheOpenBookHighlighted) {
     AddSite({"Puzzles"});
     AddBook("Weekly");
     AddBook("Daily");
     Register(1, 0);
     ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Daily.npm")));
     ChooseBook(0); // Daily cannot be written and stays open
-    ASSERT_EQ(Selected(BookList()), 0);
-    Action("BookDelAction")->trigger();
-    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily")}));
     EXPECT_EQ(Board().Path, BookFile("Puzzles-Daily.npm").toStdString());
-    EXPECT_EQ(Board().Count(), 1) << "the unsaved quiz is still there";
+    EXPECT_EQ(Selected(BookList()), 1);
+    EXPECT_TRUE(Action("BookDelAction")->isEnabled());
+    BookList()->setCurrentRow(0); // the same by the keyboard
+    EXPECT_EQ(Selected(BookList()), 1);
+
+    Register(2, 0);
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    Answer = false;
+    Action("BookDelAction")->trigger();
+    EXPECT_EQ(Questions.last(), QStringLiteral("問題集「Daily」を削除します！\nよろしいですか？"))
+        << "the command acts on the book the list shows";
 
     ASSERT_TRUE(QDir().rmdir(BookFile("Puzzles-Daily.npm")));
     EXPECT_TRUE(Form->close());
-    EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+    EXPECT_EQ(Read(BookFile("Puzzles-Daily.npm")).count("\r\n"), 2);
 }
 
 TEST_F(QuizBookPanelTest, TheAnalysisRunSwitchesTheQuizCommandsOff) {

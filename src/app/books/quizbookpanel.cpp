@@ -395,8 +395,12 @@ void TQuizBookPanel::BookListClick() {
     TDataInfo* book = SelectedBook();
     if (!book) return;
     const std::string path = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
-    // A book that cannot be written stays open with its quizzes rather than being dropped.
-    if (!WriteOpenBook(Board)) return;
+    // A book that cannot be written stays open with its quizzes rather than being dropped,
+    // and the list shows it, not the one clicked.
+    if (!WriteOpenBook(Board)) {
+        SelectOpenBook();
+        return;
+    }
     Board.QuizNumber = -1;
     Board.SubNumber = 0;
     Board.OpenBook(path);
@@ -420,6 +424,16 @@ TDataInfo* TQuizBookPanel::OpenBookRecord() const {
 QString TQuizBookPanel::OpenBookName() const {
     if (const TDataInfo* book = OpenBookRecord()) return SjisToQString(book->Text);
     return QFileInfo(QFile::decodeName(QByteArray::fromStdString(Board.Path))).fileName();
+}
+
+void TQuizBookPanel::SelectOpenBook() {
+    const int row = BookIndexOf(OpenBookRecord());
+    FFilling = true;
+    SelectRow(FBookList, row);
+    FFilling = false;
+    FBookProp->setEnabled(row >= 0);
+    FBookDelAction->setEnabled(row >= 0);
+    UpdateQuizCommands();
 }
 
 void TQuizBookPanel::TellCloseKeptOpen() {

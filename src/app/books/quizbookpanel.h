@@ -96,6 +96,8 @@ private:
     // The catalogue's record of the open book, if it has one, and the name to tell the user.
     TDataInfo* OpenBookRecord() const;
     QString OpenBookName() const;
+    // Highlights the open book's row, or none when it is not listed.
+    void SelectOpenBook();
     int SelectedQuiz() const;
     bool BookSelected() const;
     void UpdateQuizCommands();
