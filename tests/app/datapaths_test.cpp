@@ -14,6 +14,8 @@ TEST(DataPathsTest, FilesLieBesideAWritableExecutable) {
     EXPECT_EQ(p.SettingsFile, dir.path() + "/ravelo.ini");
     EXPECT_EQ(p.QuizFolder, dir.path() + "/QA/");
     EXPECT_EQ(p.CatalogueFile, dir.path() + "/QA/ravelo.def");
+    EXPECT_EQ(p.RecoveryFolder, "/nowhere/ravelo/recovered/")
+        << "recovery copies never go where the book itself failed";
     // A renamed copy keeps its own settings and catalogue; an extension is replaced.
     const TDataPaths q = TDataPaths::ForExecutable(dir.path() + "/solver.bin", true, "");
     EXPECT_EQ(q.SettingsFile, dir.path() + "/solver.ini");
@@ -25,6 +27,7 @@ TEST(DataPathsTest, AnInstalledProgramUsesThePerUserDataFolder) {
     EXPECT_EQ(p.SettingsFile, "/home/u/.data/ravelo/ravelo.ini");
     EXPECT_EQ(p.QuizFolder, "/home/u/.data/ravelo/QA/");
     EXPECT_EQ(p.CatalogueFile, "/home/u/.data/ravelo/QA/ravelo.def");
+    EXPECT_EQ(p.RecoveryFolder, "/home/u/.data/ravelo/recovered/");
     // Without XDG_DATA_HOME, or with a relative one (invalid), the default folder is used.
     const QString fallback = QDir::homePath() + "/.local/share/ravelo/ravelo.ini";
     EXPECT_EQ(TDataPaths::ForExecutable("/usr/bin/ravelo", false, "").SettingsFile, fallback);

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        Paths.RecoveryFolder = Dir.path() + "/recovered/";
         Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
     }
     void TearDown() override { Form.reset(); }

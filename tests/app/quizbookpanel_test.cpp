@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -53,6 +54,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        Paths.RecoveryFolder = Dir.path() + "/recovered/";
         Recorder.Dialog = [this](QDialog& shown) {
             if (auto* dialog = qobject_cast<TBookDialog*>(&shown)) {
                 BookDialogTitle = dialog->windowTitle();
@@ -441,7 +443,9 @@ TEST_F(QuizBookPanelTest, RenamingOntoAnExistingFileChangesNothing) {
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
     EXPECT_EQ(Messages.Messages[0].second,
-              QStringLiteral("問題集「Weekly」のファイル名を変更できませんでした！"));
+              QStringLiteral("問題集「Weekly」のファイル名を変更できませんでした！\n") +
+                  BookFile("Puzzles-Daily.npm") +
+                  QStringLiteral("\n同じ名前のファイルが既にあります"));
     EXPECT_EQ(Read(BookFile("Puzzles-Daily.npm")), QByteArray("someone else's quizzes\r\n"));
     EXPECT_EQ(Read(BookFile("Puzzles-Weekly.npm")), weekly);
     EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
@@ -763,22 +767,134 @@ TEST_F(QuizBookPanelTest, ABookThatCannotBeWrittenKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Weekly.npm")));
 }
 
-TEST_F(QuizBookPanelTest, DeletingTheBookChosenAfterAFailedSwitchKeepsTheOpenOne) {
+// Quizzes that their book's file never takes are lost when the window closes.
+TEST_F(QuizBookPanelTest, ANameTooLongForAFileIsRefusedForSitesAndBooks) {
+    const QByteArray kanji100 = QString(100, QChar(0x6F22)).toUtf8();
+    AddSite({kanji100.constData()});
+    EXPECT_EQ(SiteList()->count(), 0);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Messages[0].second.contains(QStringLiteral("長すぎて")))
+        << Messages.Messages[0].second.toStdString();
+
+    // Such a site from an old catalogue still loads and can be edited, but takes no book.
+    Form->close();
+    Form.reset();
+    ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
+    {
+        QFile f(Paths.CatalogueFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString("N00000100,0," + Utf8ToSjis(kanji100.toStdString()) +
+                                          ",,,,\r\n"));
+    }
+    Settings.LastQNum = 0;
+    Start();
+    ASSERT_EQ(SiteList()->currentIndex(), 0);
+    EditSiteDialog = [](TWebDlg& d) { d.URL->setEditText(QStringLiteral("https://a.example/")); };
+    Action("SiteProp")->trigger();
+    EXPECT_EQ(Form->Catalogue().Sites().Items(0)->SiteUrl, "https://a.example/");
+    Messages.Messages.clear();
+    AddBook("Weekly");
+    EXPECT_EQ(BookList()->count(), 0);
+    EXPECT_EQ(Form->Catalogue().Count(), 0u);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].first, TMessageKind::Error);
+    EXPECT_EQ(Messages.Messages[0].second,
+              QStringLiteral("問題集名「Weekly」は長すぎて、ファイル名にできません！\n"
+                             "ファイル名（サイト名-問題集名.npm）は UTF-8 で 255 バイトまでですが、"
+                             "311 バイトになります。\n問題集名かサイト名を短くしてください。"));
+
+    AddSite({"P"});
+    AddBook("Weekly");
+    const std::string longName(250, 'x');
+    NextBookName = longName.c_str();
+    Action("BookProp")->trigger();
+    EXPECT_EQ(Messages.Messages.size(), 2u);
+    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Weekly")}));
+}
+
+TEST_F(QuizBookPanelTest, ABookStillUnwritableAtTheSecondCloseGoesToARecoveryCopy) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    Register(2, 0);
+    ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Weekly.npm")));
+    Form->show();
+    EXPECT_FALSE(Form->close());
+    ASSERT_FALSE(Messages.Messages.empty());
+    EXPECT_TRUE(Messages.Texts().last().contains(QStringLiteral("もう一度閉じると")))
+        << Messages.Texts().last().toStdString();
+
+    Messages.Messages.clear();
+    EXPECT_TRUE(Form->close());
+    const QStringList copies = QDir(Paths.RecoveryFolder).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Puzzles-Weekly-\\d{8}-\\d{6}\\.npm$"))
+                    .match(copies[0])
+                    .hasMatch())
+        << copies[0].toStdString();
+    const QByteArray copy = Read(Paths.RecoveryFolder + copies[0]);
+    EXPECT_EQ(copy.count("\r\n"), 2);
+    EXPECT_TRUE(copy.startsWith("16,0,")) << "quiz 1 in the book's own format";
+    ASSERT_FALSE(Messages.Messages.empty());
+    const QString told = Messages.Texts().last();
+    for (const QString& part :
+         {QStringLiteral("問題集「Weekly」"), QStringLiteral("ファイルではなくフォルダです"),
+          Paths.RecoveryFolder + copies[0]})
+        EXPECT_TRUE(told.contains(part)) << told.toStdString();
+}
+
+TEST_F(QuizBookPanelTest, WhenEvenTheRecoveryCopyFailsTheWindowStaysOpen) {
+    AddSite({"Puzzles"});
+    AddBook("Weekly");
+    Register(1, 0);
+    ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Weekly.npm")));
+    // A file where the recovery folder should be.
+    const QString blocked = Paths.RecoveryFolder.chopped(1);
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Form->show();
+    EXPECT_FALSE(Form->close());
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    ASSERT_FALSE(Messages.Messages.empty());
+    EXPECT_EQ(Messages.Messages.back().first, TMessageKind::Error);
+    EXPECT_TRUE(Messages.Texts().last().contains(QStringLiteral("ウィンドウを閉じません")))
+        << Messages.Texts().last().toStdString();
+    EXPECT_EQ(Board().Count(), 1);
+    EXPECT_TRUE(Board().Changed);
+
+    ASSERT_TRUE(QFile::remove(blocked));
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(QDir(Paths.RecoveryFolder).entryList(QDir::Files).size(), 1);
+}
+
+// The book list shows the book that registering goes into, also when a switch failed.
+TEST_F(QuizBookPanelTest, AFailedSwitchKeepsTheOpenBookHighlighted) {
     AddSite({"Puzzles"});
     AddBook("Weekly");
     AddBook("Daily");
     Register(1, 0);
     ASSERT_TRUE(QDir().mkpath(BookFile("Puzzles-Daily.npm")));
     ChooseBook(0); // Daily cannot be written and stays open
-    ASSERT_EQ(Selected(BookList()), 0);
-    Action("BookDelAction")->trigger();
-    EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("Daily")}));
     EXPECT_EQ(Board().Path, BookFile("Puzzles-Daily.npm").toStdString());
-    EXPECT_EQ(Board().Count(), 1) << "the unsaved quiz is still there";
+    EXPECT_EQ(Selected(BookList()), 1);
+    EXPECT_TRUE(Action("BookDelAction")->isEnabled());
+    BookList()->setCurrentRow(0); // the same by the keyboard
+    EXPECT_EQ(Selected(BookList()), 1);
+
+    Register(2, 0);
+    EXPECT_EQ(Texts(QuizList()), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    Answer = false;
+    Action("BookDelAction")->trigger();
+    EXPECT_EQ(Questions.last(), QStringLiteral("問題集「Daily」を削除します！\nよろしいですか？"))
+        << "the command acts on the book the list shows";
 
     ASSERT_TRUE(QDir().rmdir(BookFile("Puzzles-Daily.npm")));
     EXPECT_TRUE(Form->close());
-    EXPECT_TRUE(QFile::exists(BookFile("Puzzles-Daily.npm")));
+    EXPECT_EQ(Read(BookFile("Puzzles-Daily.npm")).count("\r\n"), 2);
 }
 
 TEST_F(QuizBookPanelTest, TheAnalysisRunSwitchesTheQuizCommandsOff) {

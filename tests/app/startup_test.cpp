@@ -47,7 +47,7 @@ TEST(WindowSettingsTest, FontRecordsRoundTripThroughQFont) {
 class StartupTest : public MainFormTest {
 protected:
     void SetUp() override {}
-    void Start(const char* settingsText) {
+    void Start(const QByteArray& settingsText) {
         ASSERT_TRUE(Dir.isValid());
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
         QFile ini(Paths.SettingsFile);
@@ -83,6 +83,16 @@ TEST_F(StartupTest, AStoredPositionOffTheScreenIsPulledBack) {
 TEST_F(StartupTest, NoStoredPositionLeavesThePlatformsChoice) {
     Start("WINDOWINFO=0,100,100,100,400\r\n");
     EXPECT_EQ(Form->pos(), QPoint(0, 0));
+}
+
+TEST_F(StartupTest, ASettingsFileDamagedByANulIsReportedAtStart) {
+    Start(QByteArrayLiteral("LASTQNUM=1\r\nLOGDIR=a\0b\r\nOTHER=x\r\n"));
+    ASSERT_EQ(Recorder.Messages.size(), 1u);
+    EXPECT_TRUE(Recorder.Messages[0].second.startsWith(
+        QStringLiteral("データが読込めません!\n") + Paths.SettingsFile +
+        QStringLiteral("\n2 行目に NUL 文字があります\n")))
+        << Recorder.Messages[0].second.toStdString();
+    EXPECT_EQ(Settings.LastQNum, 1) << "what was read is used";
 }
 
 TEST(AboutTest, TheVersionBlockComesFromTheProjectVersion) {

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -25,9 +26,11 @@ struct TToolResult {
 
 // Runs a built program with these arguments and this standard input, straight from
 // posix_spawn (no shell, so no argument is ever read as shell text). Its output goes through
-// files in a scratch folder, so a tool that writes much cannot block on a full pipe.
+// files in a scratch folder, so a tool that writes much cannot block on a full pipe. With an
+// address space bound (bytes, RLIMIT_AS), a program that holds more than it should fails
+// instead of filling the machine; sanitizer builds cannot run under one (see Bounded below).
 inline TToolResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& input = "") {
+                           const std::string& input = "", rlim_t addressSpace = 0) {
     TScratchDir io("ravelo-tool");
     const std::string in = io.File("in"), out = io.File("out"), err = io.File("err");
     WriteFile(in, input);
@@ -38,16 +41,34 @@ inline TToolResult RunTool(const std::string& program, const std::vector<std::st
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT,
-                                     0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    int spawned = 0;
+    if (addressSpace == 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT,
+                                         0600);
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+    } else {
+        // posix_spawn sets no limits: the child does, with async-signal-safe calls only.
+        pid = ::fork();
+        if (pid == 0) {
+            const rlimit bound{addressSpace, addressSpace};
+            const int fds[] = {::open(in.c_str(), O_RDONLY),
+                               ::open(out.c_str(), O_WRONLY | O_CREAT, 0600),
+                               ::open(err.c_str(), O_WRONLY | O_CREAT, 0600)};
+            for (int fd = 0; fd < 3; ++fd)
+                if (fds[fd] < 0 || ::dup2(fds[fd], fd) < 0) ::_exit(127);
+            if (::setrlimit(RLIMIT_AS, &bound) != 0) ::_exit(127);
+            ::execve(program.c_str(), argv.data(), environ);
+            ::_exit(127);
+        }
+        if (pid < 0) spawned = errno;
+    }
 
     TToolResult result;
     if (spawned != 0) {
@@ -62,6 +83,21 @@ inline TToolResult RunTool(const std::string& program, const std::vector<std::st
     result.Out = ReadFile(out);
     result.Err = ReadFile(err);
     return result;
+}
+
+// False in a sanitizer build, whose shadow memory needs more address space than any bound.
+constexpr bool Bounded() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
 }
 
 // The lines of a tool's output, without their line ends.

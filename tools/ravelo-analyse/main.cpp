@@ -31,7 +31,9 @@ no FILE is given or a FILE is "-".
 
 Input: one puzzle per line, 81 characters in board order (row by row, each row
 left to right): '1'-'9' is a given digit, '0' or '.' an open cell. Blank lines and
-lines starting with '#' are skipped; a trailing CR is ignored.
+lines starting with '#' are skipped; a trailing CR is ignored. A line longer than
+65536 bytes is malformed. A FILE must be a regular file: a folder, a FIFO or a
+device is refused (read a pipe as standard input).
 
 Each puzzle is typed into a new board as given digits, in board order, open cells
 left untouched.

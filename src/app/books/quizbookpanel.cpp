@@ -4,6 +4,7 @@
 #include "books/bookdialog.h"
 #include "books/loginassist.h"
 #include "books/webdlg.h"
+#include "files/atomicfile.h"
 #include "files/datalist.h"
 #include "files/sjis.h"
 #include "frame/formhost.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QListWidget>
@@ -93,17 +96,30 @@ void TellRefusal(TUserMessages& messages, const TBookChange& change, const std::
         messages.Show(TMessageKind::Error, QStringLiteral("問題集名が入力されていません！"));
         return;
     case TBookOutcome::NameTaken:
-        messages.Show(TMessageKind::Warning,
-                      SjisToQString(name) + QStringLiteral(" は既に登録済みです！"));
+        messages.Show(TMessageKind::Warning, ShortForMessage(SjisToQString(name)) +
+                                                 QStringLiteral(" は既に登録済みです！"));
         return;
     case TBookOutcome::FileTaken:
-        messages.Show(TMessageKind::Warning,
-                      SjisToQString(change.FileName) + QStringLiteral(" は既に登録済みです！"));
+        messages.Show(TMessageKind::Warning, ShortForMessage(SjisToQString(change.FileName)) +
+                                                 QStringLiteral(" は既に登録済みです！"));
+        return;
+    case TBookOutcome::NameTooLong:
+        messages.Show(TMessageKind::Error,
+                      QStringLiteral("問題集名「%1」は長すぎて、ファイル名にできません！\n"
+                                     "ファイル名（サイト名-問題集名.npm）は UTF-8 で %2 "
+                                     "バイトまでですが、%3 バイトになります。\n"
+                                     "問題集名かサイト名を短くしてください。")
+                          .arg(ShortForMessage(SjisToQString(name)))
+                          .arg(MaxFileNameBytes)
+                          .arg(SjisToQString(change.FileName).toUtf8().size()));
         return;
     case TBookOutcome::RenameFailed:
         messages.Show(TMessageKind::Error,
-                      QStringLiteral("問題集「") + SjisToQString(book ? book->Text : name) +
-                          QStringLiteral("」のファイル名を変更できませんでした！"));
+                      QStringLiteral("問題集「") +
+                          ShortForMessage(SjisToQString(book ? book->Text : name)) +
+                          QStringLiteral("」のファイル名を変更できませんでした！\n") +
+                          SjisToQString(PathForMessage(change.NewPath)) + QLatin1Char('\n') +
+                          SjisToQString(change.Error));
         return;
     }
 }
@@ -409,8 +425,12 @@ void TQuizBookPanel::BookListClick() {
     TDataInfo* book = SelectedBook();
     if (!book) return;
     const std::string path = Catalogue.BookPath(std::size_t(Catalogue.IndexOf(book)));
-    // A book that cannot be written stays open with its quizzes rather than being dropped.
-    if (!WriteOpenBook(Board)) return;
+    // A book that cannot be written stays open with its quizzes rather than being dropped,
+    // and the list shows it, not the one clicked.
+    if (!WriteOpenBook(Board)) {
+        SelectOpenBook();
+        return;
+    }
     Board.QuizNumber = -1;
     Board.SubNumber = 0;
     Board.OpenBook(path);
@@ -418,6 +438,62 @@ void TQuizBookPanel::BookListClick() {
     FBookDelAction->setEnabled(true);
     FBookProp->setEnabled(true);
     RefillQuizList();
+}
+
+TDataInfo* TQuizBookPanel::OpenBookRecord() const {
+    if (Board.Path.empty()) return nullptr;
+    for (std::size_t i = 0; i < Catalogue.Count(); ++i) {
+        try {
+            if (Catalogue.BookPath(i) == Board.Path) return Catalogue.Items(i);
+        } catch (const TBookNameError&) {
+        }
+    }
+    return nullptr;
+}
+
+QString TQuizBookPanel::OpenBookName() const {
+    if (const TDataInfo* book = OpenBookRecord()) return SjisToQString(book->Text);
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(Board.Path))).fileName();
+}
+
+void TQuizBookPanel::SelectOpenBook() {
+    const int row = BookIndexOf(OpenBookRecord());
+    FFilling = true;
+    SelectRow(FBookList, row);
+    FFilling = false;
+    FBookProp->setEnabled(row >= 0);
+    FBookDelAction->setEnabled(row >= 0);
+    UpdateQuizCommands();
+}
+
+void TQuizBookPanel::TellCloseKeptOpen() {
+    Host.Messages().Show(
+        TMessageKind::Warning,
+        QStringLiteral("問題集「%1」を保存できなかったため、終了を取りやめました。\n"
+                       "問題はまだウィンドウにあります。もう一度閉じると、保存できない問題を"
+                       "復旧用のファイルに書き出してから終了します。")
+            .arg(ShortForMessage(OpenBookName())));
+}
+
+bool TQuizBookPanel::SaveRecoveryCopy(const QString& folder) {
+    const QString name = ShortForMessage(OpenBookName());
+    const QString reason = SjisToQString(Board.WriteError());
+    std::string copy, error;
+    if (Board.WriteRecoveryCopy(QFile::encodeName(folder).toStdString(), copy, error)) {
+        Host.Messages().Show(TMessageKind::Warning,
+                             QStringLiteral("問題集「%1」を書込めませんでした。\n理由: %2\n"
+                                            "保存できなかった問題を次の復旧用ファイルに"
+                                            "書き出しました:\n%3")
+                                 .arg(name, reason, SjisToQString(PathForMessage(copy))));
+        return true;
+    }
+    Host.Messages().Show(
+        TMessageKind::Error,
+        QStringLiteral("問題集「%1」を書込めず、復旧用のファイルにも書き出せ"
+                       "ませんでした。\n理由: %2\n%3\n理由: %4\n"
+                       "問題を失わないよう、ウィンドウを閉じません。")
+            .arg(name, reason, SjisToQString(PathForMessage(copy)), SjisToQString(error)));
+    return false;
 }
 
 void TQuizBookPanel::RefillQuizList() {

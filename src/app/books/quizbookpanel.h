@@ -56,6 +56,13 @@ public:
     QList<QWidget*> TabStops() const;
     // The analysis run switches the quiz commands off while it works on the board.
     void SetRunning(bool running);
+    // Closing stopped once because the open book could not be written: says so, and what the
+    // next close does.
+    void TellCloseKeptOpen();
+    // The open book still cannot be written as the window closes: its quizzes go to a
+    // recovery copy in folder, and the user is told the book, the reason and the copy's path.
+    // False, with a message saying so, when even the copy fails.
+    bool SaveRecoveryCopy(const QString& folder);
 
 signals:
     // A quiz of the open book was loaded into the board; the window is refreshed after it.
@@ -102,6 +109,11 @@ private:
     TNodeInfo* SiteAt(int index) const;
     TDataInfo* SelectedBook() const;
     int BookIndexOf(const TDataInfo* book) const;
+    // The catalogue's record of the open book, if it has one, and the name to tell the user.
+    TDataInfo* OpenBookRecord() const;
+    QString OpenBookName() const;
+    // Highlights the open book's row, or none when it is not listed.
+    void SelectOpenBook();
     int SelectedQuiz() const;
     bool BookSelected() const;
     void UpdateQuizCommands();

@@ -1,5 +1,7 @@
 #include "books/webdlg.h"
 #include "editbutton.h"
+#include "files/atomicfile.h"
+#include "files/datalist.h"
 #include "files/stringcsv.h"
 #include "fontbridge.h"
 #include "frame/programfonts.h"
@@ -119,8 +121,10 @@ void TWebDlg::Prepare(int index) {
         Name->addItem(Item(line, 2));
         URL->addItem(Item(line, 3));
     }
+    FEditedName.clear();
     if (index >= 0 && index < Name->count()) {
         Name->setCurrentIndex(index);
+        FEditedName = Name->itemText(index);
     } else {
         Name->setCurrentIndex(-1);
         Name->setEditText(QString());
@@ -180,6 +184,17 @@ void TWebDlg::EnterBtnClick() {
             return;
         }
         *field.target = *text;
+    }
+    // The site's books are named after it; a name that an old catalogue brought stays.
+    if (!SiteNameLeavesRoomForBooks(values.SiteName) && Name->currentText() != FEditedName) {
+        Messages.Show(TMessageKind::Error,
+                      QStringLiteral("サイト名「%1」は長すぎて、問題集のファイル名を作れません！\n"
+                                     "ファイル名（サイト名-問題集名.npm）は UTF-8 で %2 "
+                                     "バイトまでです。サイト名を短くしてください。")
+                          .arg(ShortForMessage(Name->currentText()))
+                          .arg(MaxFileNameBytes));
+        Name->setFocus();
+        return;
     }
     FValues = values;
     accept();

@@ -19,7 +19,7 @@ class TEditButton;
 // password and mail address. Picking a name from the drop-down copies that site's values into
 // the boxes; a typed name, also one the completion finished, copies nothing. It works on the site
 // lines handed in and hands the values back; it closes with OK only when every value can be stored
-// (CP932).
+// (CP932) and the name leaves room for book file names.
 class TWebDlg : public QDialog {
     Q_OBJECT
 public:
@@ -59,6 +59,7 @@ private:
     TUserMessages& Messages;
     TNodeInfo FValues;
     bool FEditingEnds = false; // while the name box matches a finished text to its list
+    QString FEditedName;       // the name of the site being edited; empty for a new one
 };
 
 } // namespace ravelo

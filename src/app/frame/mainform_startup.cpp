@@ -22,6 +22,8 @@ void TMainForm::FormCreate() {
     Settings.NumFont = FontSpecFromQFont(QApplication::font());
     Settings.FixeFont = Settings.NumFont;
     Settings.Load(QFile::encodeName(FPaths.SettingsFile).toStdString());
+    if (!Settings.LoadProblem.empty())
+        FModelMessages.ShowMessage(TMessageKind::Plain, Settings.LoadProblem);
     ApplyToWindow(Settings, *this);
     FCheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
@@ -42,10 +44,15 @@ bool TMainForm::FormClose() {
     CollectFromWindow(Settings, *this);
     Settings.LastQNum = FPanel->SelectedSite();
     // The quizzes stay in the window once when their book cannot be written; closing again
-    // tries once more and then ends.
-    if (!WriteOpenBook(*FBoard) && !FKeptOpenOnce) {
-        FKeptOpenOnce = true;
-        return false;
+    // tries once more and then keeps them in a recovery copy, or stays open when even that
+    // fails.
+    if (!WriteOpenBook(*FBoard)) {
+        if (!FKeptOpenOnce) {
+            FKeptOpenOnce = true;
+            FPanel->TellCloseKeptOpen();
+            return false;
+        }
+        if (!FPanel->SaveRecoveryCopy(FPaths.RecoveryFolder)) return false;
     }
     emit Closing();
     return true;

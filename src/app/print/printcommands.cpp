@@ -1,6 +1,8 @@
 #include "print/printcommands.h"
 #include "board/nummatrix.h"
 #include "files/atomicfile.h"
+#include "files/messages.h"
+#include "files/sjis.h"
 #include "frame/formhost.h"
 #include "frame/numgrid.h"
 #include "frame/programfonts.h"
@@ -93,9 +95,9 @@ QString TPrintCommands::AskFile(const QString& caption, const QString& filter,
 void TPrintCommands::Save(const QString& path, const QByteArray& content) {
     std::string error;
     if (WriteFileAtomically(path.toStdString(), content.toStdString(), error)) return;
-    Host.Messages().Show(TMessageKind::Warning, QStringLiteral("ファイルを保存できません。\n") +
-                                                    path + QLatin1Char('\n') +
-                                                    SjisToQString(error));
+    Host.Messages().Show(
+        TMessageKind::Warning,
+        SjisToQString(FileMessage(Sjis("ファイルを保存できません。"), path.toStdString(), error)));
 }
 
 bool TPrintCommands::Print(const QString& title, const std::function<void(QPrinter&)>& paint) {

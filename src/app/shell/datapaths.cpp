@@ -18,15 +18,15 @@ TDataPaths TDataPaths::ForExecutable(const QString& exePath, bool exeFolderWrita
                                      const QString& userDataHome) {
     const QFileInfo exe(exePath);
     QString folder = exe.absolutePath();
-    if (!exeFolderWritable) {
-        // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
-        const QString base = QDir::isAbsolutePath(userDataHome)
-                                 ? userDataHome
-                                 : QDir::homePath() + QStringLiteral("/.local/share");
-        folder = base + QStringLiteral("/ravelo");
-    }
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+    const QString userFolder =
+        (QDir::isAbsolutePath(userDataHome) ? userDataHome
+                                            : QDir::homePath() + QStringLiteral("/.local/share")) +
+        QStringLiteral("/ravelo");
+    if (!exeFolderWritable) folder = userFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     TDataPaths p;
+    p.RecoveryFolder = userFolder + QStringLiteral("/recovered/");
     p.Folder = folder;
     p.SettingsFile = folder + WithExtension(exe.fileName(), QStringLiteral(".ini"));
     p.QuizFolder = folder + QStringLiteral("QA/");

@@ -11,6 +11,10 @@ struct TDataPaths {
     QString SettingsFile;  // <folder><exe name>.ini
     QString QuizFolder;    // <folder>QA/
     QString CatalogueFile; // <quiz folder><exe name>.def
+    // Where quizzes go that their own book file would not take as the program ends: always
+    // the per-user data folder, <user data home>/ravelo/recovered/, as the program's own
+    // folder may be what failed.
+    QString RecoveryFolder;
 
     // exePath: the executable's full path; userDataHome: $XDG_DATA_HOME (empty: ~/.local/share).
     static TDataPaths ForExecutable(const QString& exePath, bool exeFolderWritable,

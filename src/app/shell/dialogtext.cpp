@@ -31,6 +31,17 @@ QString SjisToQString(const std::string& sjis) {
     return text;
 }
 
+QString ShortForMessage(const QString& text, int maxChars) {
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= maxChars || maxChars < 3) return text;
+    // The end of a name tells names apart as often as its start.
+    const int head = (maxChars - 1) / 2, tail = maxChars - 1 - head;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), head) +
+           QChar(0x2026) +
+           QString::fromUcs4(
+               reinterpret_cast<const char32_t*>(points.constData() + points.size() - tail), tail);
+}
+
 std::optional<QString> FirstUnstorable(const QString& text) {
     const std::u32string points = text.toStdU32String();
     for (const char32_t point : points) {

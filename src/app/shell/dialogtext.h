@@ -11,6 +11,10 @@ class TUserMessages;
 // CP932 cannot hold, so such a text is refused if it is ever stored back unchanged.
 QString SjisToQString(const std::string& sjis);
 
+// A name as a message shows it: a longer one keeps its start and end with "…" between them,
+// so that the box stays narrower than the screen. Counted in code points.
+QString ShortForMessage(const QString& text, int maxChars = 80);
+
 // The first character (a whole code point) of the text that CP932 cannot hold, if any.
 std::optional<QString> FirstUnstorable(const QString& text);
 

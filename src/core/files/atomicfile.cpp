@@ -31,6 +31,41 @@ const char* PlainMessage(int err) {
     return cLocale ? strerror_l(err, cLocale) : "system error";
 }
 
+// The reasons a user meets most, in the program's own language.
+const char* JapaneseReason(int err) {
+    switch (err) {
+    case ENOENT:
+        return "ファイルまたはフォルダがありません";
+    case EACCES:
+        return "アクセスが許可されていません";
+    case EPERM:
+        return "この操作は許可されていません";
+    case EISDIR:
+        return "ファイルではなくフォルダです";
+    case ENOSPC:
+        return "ディスクに空きがありません";
+    case EDQUOT:
+        return "ディスクの使用量の上限に達しました";
+    case EFBIG:
+        return "ファイルが大きすぎます";
+    case ENAMETOOLONG:
+        return "ファイル名が長すぎます";
+    case EROFS:
+        return "読み取り専用のファイルシステムです";
+    case EEXIST:
+        return "同じ名前のファイルが既にあります";
+    case ENOTDIR:
+        return "パスの途中にフォルダではないものがあります";
+    case EMFILE:
+    case ENFILE:
+        return "開いているファイルが多すぎます";
+    case EIO:
+        return "読み書きの途中で装置のエラーが起きました";
+    default:
+        return nullptr;
+    }
+}
+
 struct TFd {
     int Fd = -1;
     ~TFd() {
@@ -122,6 +157,7 @@ void RemoveStaleTemporaries(const std::string& target) {
 } // namespace
 
 std::string SystemMessage(int err) {
+    if (const char* reason = JapaneseReason(err)) return Sjis(reason);
     char buf[256];
     const char* text = strerror_r(err, buf, sizeof buf);
     if (IsAscii(text)) return text;
@@ -257,7 +293,7 @@ bool KeepBeside(const std::string& path, const std::string& content, const char*
     const std::string suffix = std::string(".") + tag + stamp;
     std::string base = BaseOf(path);
     // Room for the suffix and a "-99" behind it; the cut keeps whole UTF-8 characters.
-    const std::size_t room = 255 - suffix.size() - 3;
+    const std::size_t room = MaxFileNameBytes - suffix.size() - 3;
     if (base.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;

@@ -7,10 +7,13 @@
 
 namespace ravelo {
 
+// The longest file name, in bytes, that the usual Linux file systems take (NAME_MAX).
+constexpr std::size_t MaxFileNameBytes = 255;
+
 // Whole-file reading and writing for the quiz books, the catalogue and the settings.
 // Paths are file-system names (UTF-8); contents are the file's bytes (CP932 text).
-// Error texts are the system's message for the failure (strerror), as CP932 text that can go
-// straight to TMessageSink after "データが読込めません!" / "データが書込めません!".
+// Error texts are the reason for the failure (SystemMessage), as CP932 text that can go
+// straight to TMessageSink after "データが読込めません!" / "データが書込めません!" and the path.
 
 // Writes content to a temporary file in the same folder, flushes it to disk, and renames it
 // over path. On any failure the temporary is removed, the file at path stays exactly as it
@@ -29,7 +32,8 @@ enum class TReadResult { Ok, Missing, Failed };
 // could block or never end); error holds the message.
 TReadResult ReadWholeFile(const std::string& path, std::string& content, std::string& error);
 
-// The system's message for errno value err, as CP932 text.
+// The reason for errno value err, as CP932 text: in Japanese words for the common ones, else
+// the system's message.
 std::string SystemMessage(int err);
 
 // Splits a text file's bytes into lines: CR LF, a lone CR and a lone LF each end a line. A

@@ -117,18 +117,9 @@ std::optional<std::string> PlainFileName(const std::string& sjisName) {
     return name;
 }
 
-// True when nothing at all is at the path.
+// True when nothing at all is at the path, also when no file could have its name.
 bool Missing(const std::string& path) {
-    return ::access(path.c_str(), F_OK) != 0 && errno == ENOENT;
-}
-
-// A path (UTF-8) for a message (CP932).
-std::string PathText(const std::string& path) {
-    try {
-        return Utf8ToSjis(path);
-    } catch (const TConversionError&) {
-        return QuoteForMessage(path, 255);
-    }
+    return ::access(path.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENAMETOOLONG);
 }
 
 // A book line: "D:" and four items. A line that does not split into exactly four is skipped.
@@ -164,6 +155,11 @@ bool IsPlainFileName(const std::string& sjisName) {
 
 std::string BookFileName(const std::string& siteName, const std::string& bookName) {
     return siteName + "-" + bookName + ".npm";
+}
+
+bool SiteNameLeavesRoomForBooks(const std::string& siteName) {
+    const auto name = PlainFileName(BookFileName(siteName, "x"));
+    return !name || name->size() <= MaxFileNameBytes;
 }
 
 TDataList::TDataList(TSecretStore* store, TMessageSink* sink) : FStore(store), FSink(sink) {
@@ -202,8 +198,9 @@ int TDataList::IndexOf(const TDataInfo* book) const {
     return -1;
 }
 
-void TDataList::Report(const std::string& headline, const std::string& detail) const {
-    if (FSink) FSink->ShowMessage(TMessageKind::Plain, headline + "\n" + detail);
+void TDataList::Report(const std::string& headline, const std::string& path,
+                       const std::string& reason) const {
+    if (FSink) FSink->ShowMessage(TMessageKind::Plain, FileMessage(headline, path, reason));
 }
 
 // ---- secret store ----
@@ -371,7 +368,7 @@ void TDataList::LoadCatalogue(const std::string& path) {
         }
     }
     FLoading = false;
-    if (!complete) Report(Sjis("データが読込めません!"), message);
+    if (!complete) Report(Sjis("データが読込めません!"), path, message);
     FReadInPart = read == TReadResult::Ok && !complete;
     // A password read from the file (an old catalogue) is moved to the store by the next save;
     // a partly read file is not rewritten for that alone.
@@ -399,7 +396,7 @@ void TDataList::SaveCatalogue() {
         // Asked before anything moves, so that a refused file leaves everything as it was.
         CatalogueText();
     } catch (const TUnwritableField& e) {
-        Report(Sjis("データが書込めません!"), e.what());
+        Report(Sjis("データが書込めません!"), CataloguePath, e.what());
         return;
     }
     Dirty = false;
@@ -413,7 +410,7 @@ void TDataList::SaveCatalogue() {
     if (changed) {
         if (!KeepBeside(CataloguePath, theirs, "changed", backup, error)) {
             // Without the copy, replacing the file would lose the other program's sites.
-            Report(Sjis("データが書込めません!"), error);
+            Report(Sjis("データが書込めません!"), CataloguePath, error);
             return;
         }
         if (FSink)
@@ -421,24 +418,24 @@ void TDataList::SaveCatalogue() {
                 TMessageKind::Warning,
                 Sjis("カタログファイルは読込んだ後でほかのプログラムに変更されていました。\n"
                      "変更されたファイルを次の名前で残し、このカタログを書込みます。\n") +
-                    PathText(backup));
+                    PathForMessage(backup));
         // What was read in part is no longer on disk to be kept.
         FReadInPart = false;
     }
     if (FReadInPart) {
         if (KeepDamagedOriginal(CataloguePath, backup, error)) {
-            Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
-                   PathText(backup));
+            Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"), backup,
+                   "");
         } else if (::access(CataloguePath.c_str(), F_OK) == 0) {
             // Without the copy, replacing the file would lose what could not be read.
-            Report(Sjis("データが書込めません!"), error);
+            Report(Sjis("データが書込めません!"), CataloguePath, error);
             return;
         }
         FReadInPart = false;
     }
     if (!WriteFileAtomically(CataloguePath, content, error)) {
         // The old file stands, and so does every entry of the store it refers to.
-        Report(Sjis("データが書込めません!"), error);
+        Report(Sjis("データが書込めません!"), CataloguePath, error);
         return;
     }
     FVersion = TFileVersion::Of(content);
@@ -498,8 +495,13 @@ TBookChange TDataList::CheckBookName(const TNodeInfo* site, const std::string& n
         }
     }
     change.FileName = BookFileName(site->SiteName, name);
-    // Two books on one file would write over each other and go together when one is deleted.
     const auto onDisk = PlainFileName(change.FileName);
+    // The book could be filled but never written.
+    if (onDisk && onDisk->size() > MaxFileNameBytes) {
+        change.Outcome = TBookOutcome::NameTooLong;
+        return change;
+    }
+    // Two books on one file would write over each other and go together when one is deleted.
     for (const auto& book : FBooks) {
         if (book.get() == self) continue;
         const bool same =
@@ -537,6 +539,9 @@ TBookChange TDataList::RenameBook(TDataInfo& book, const std::string& name) {
         // A book that has never been written has no file to move: its record alone is
         // renamed, unless the new name is another file's.
         if (!moved && Missing(change.OldPath) && Missing(change.NewPath)) moved = true;
+        // The move of a file that is not there fails for that reason, but the user has to
+        // know that the new name is taken.
+        if (!moved && !Missing(change.NewPath)) change.Error = SystemMessage(EEXIST);
         if (!moved) {
             change.Outcome = TBookOutcome::RenameFailed;
             return change;

@@ -33,6 +33,10 @@ bool IsPlainFileName(const std::string& sjisName);
 // The quiz book file of a book of the site: site + "-" + book + ".npm" (CP932).
 std::string BookFileName(const std::string& siteName, const std::string& bookName);
 
+// True when a book of one character still gets a file name the file system takes: a longer
+// site name could have no book at all.
+bool SiteNameLeavesRoomForBooks(const std::string& siteName);
+
 // What became of adding or renaming a book.
 enum class TBookOutcome {
     Done,
@@ -40,6 +44,7 @@ enum class TBookOutcome {
     EmptyName,    // no name was given
     NameTaken,    // another book of the site has the name, letter case aside
     FileTaken,    // another book of the catalogue names the file
+    NameTooLong,  // the file name would pass MaxFileNameBytes on disk (UTF-8)
     RenameFailed, // the file could not be moved
 };
 
@@ -48,7 +53,7 @@ struct TBookChange {
     TDataInfo* Book = nullptr;    // the book added or renamed; null when refused
     std::string FileName;         // the file name the name gives (CP932), the taken one too
     std::string OldPath, NewPath; // a renamed book's file before and after (UTF-8)
-    std::string Error;            // RenameFailed: the system's message
+    std::string Error;            // RenameFailed: the reason (CP932)
 };
 
 // The catalogue: the books (records of TDataInfo: Key = site id, Flag = reserved number,
@@ -93,13 +98,15 @@ public:
     // case, or appends; Dirty.
     std::size_t StoreBook(const TDataInfo& book);
     // Appends a book of CurrentSite with the name and the file BookFileName gives, unless the
-    // name is empty, another book of the site has it (letter case aside) or another book of
-    // the catalogue names that file. Dirty when added.
+    // name is empty, another book of the site has it (letter case aside), another book of
+    // the catalogue names that file or the file name is too long for the disk. Dirty when
+    // added.
     TBookChange AddBook(const std::string& name);
     // Gives the book the name and moves its file to the new file name without ever replacing
     // a file, after the same checks as AddBook (the book itself aside). A book whose file was
     // never written just takes the new name, unless a file of that name exists. Dirty when
-    // renamed. Throws TBookNameError when the old or new file name is not a plain file name.
+    // renamed. A book whose old name is too long for a file has none, and is renamed alone.
+    // Throws TBookNameError when the old or new file name is not a plain file name.
     TBookChange RenameBook(TDataInfo& book, const std::string& name);
     // The site's books in catalogue order; none for no site.
     std::vector<TDataInfo*> BooksOf(const TNodeInfo* site) const;
@@ -132,7 +139,8 @@ private:
     const TNodeInfo* SiteOf(const TDataInfo& book) const;
     TBookChange CheckBookName(const TNodeInfo* site, const std::string& name,
                               const TDataInfo* self) const;
-    void Report(const std::string& headline, const std::string& detail) const;
+    void Report(const std::string& headline, const std::string& path,
+                const std::string& reason) const;
 
     TNodeList FSites;
     std::vector<std::unique_ptr<TDataInfo>> FBooks;

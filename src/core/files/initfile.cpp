@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 #include "files/commafile.h"
 #include "files/stringcsv.h"
@@ -91,7 +92,15 @@ TInitFile::TInitFile(std::string fileName) : FFileName(std::move(fileName)) {
     if (FFileName.empty()) return;
     std::string content;
     FReadResult = ReadWholeFile(FFileName, content, FReadError);
-    if (FReadResult == TReadResult::Ok) FLines = SplitTextLines(UpToNul(content));
+    if (FReadResult == TReadResult::Ok) {
+        const std::string_view read = UpToNul(content);
+        FLines = SplitTextLines(read);
+        if (read.size() < content.size()) {
+            // The NUL is on the last line read, or starts the next one.
+            const bool startsLine = read.empty() || read.back() == '\n' || read.back() == '\r';
+            FNulLine = static_cast<int>(FLines.size()) + (startsLine ? 1 : 0);
+        }
+    }
     FModified = false;
 }
 
@@ -191,6 +200,13 @@ bool TInitFile::Flush(std::string& error) {
     if (FReadResult == TReadResult::Failed) {
         error = FReadError;
         return false;
+    }
+    if (FNulLine > 0) {
+        std::string copy;
+        // Without the copy, replacing the file would lose what follows the NUL.
+        if (!KeepDamagedOriginal(FFileName, copy, error) && ::access(FFileName.c_str(), F_OK) == 0)
+            return false;
+        FNulLine = 0;
     }
     return WriteFileAtomically(FFileName, Text(), error);
 }

@@ -84,7 +84,9 @@ public:
 
     // Writes the file if anything was stored and clears Modified, also after a failure (so a
     // failure is met once). A file that existed but could not be read is not overwritten, so
-    // the lines that could not be read are not lost. False with the system's message on failure.
+    // the lines that could not be read are not lost; one read only up to a NUL is first kept
+    // beside it (KeepDamagedOriginal), and not replaced when that fails. False with the
+    // reason on failure.
     bool Flush(std::string& error);
 
     // The lines from a text's bytes (see SplitTextLines), and the bytes a save writes.
@@ -97,6 +99,9 @@ public:
     // How reading at creation went, and the system's message when it failed.
     TReadResult ReadResult() const { return FReadResult; }
     const std::string& ReadError() const { return FReadError; }
+    // The line (from 1) at whose NUL reading stopped; 0 when the file held none, and again
+    // once a save kept the original.
+    int NulLine() const { return FNulLine; }
 
 private:
     // Index of the first line with the key, or -1.
@@ -107,6 +112,7 @@ private:
     bool FModified = false;
     TReadResult FReadResult = TReadResult::Missing;
     std::string FReadError;
+    int FNulLine = 0;
 };
 
 } // namespace ravelo

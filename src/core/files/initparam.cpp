@@ -1,5 +1,8 @@
 #include "files/initparam.h"
 
+#include "files/messages.h"
+#include "files/sjis.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -43,7 +46,21 @@ TInitParam::~TInitParam() {
 
 void TInitParam::Load(const std::string& fileName) {
     FileName = fileName;
-    ReadFrom(TInitFile(FileName));
+    const TInitFile file(FileName);
+    ReadFrom(file);
+    LoadProblem.clear();
+    const std::string& headline = Sjis("データが読込めません!");
+    if (file.ReadResult() == TReadResult::Failed) {
+        LoadProblem = FileMessage(headline, FileName,
+                                  file.ReadError() + "\n" +
+                                      Sjis("設定は既定の値を使い、このファイルには書込みません。"));
+    } else if (file.NulLine() > 0) {
+        LoadProblem = FileMessage(
+            headline, FileName,
+            std::to_string(file.NulLine()) + Sjis(" 行目に NUL 文字があります") + "\n" +
+                Sjis("読めた設定だけを使います。元のファイルは、次に保存するとき同じフォルダに"
+                     "「.damaged-日付-時刻」を付けた名前で残します。"));
+    }
 }
 
 void TInitParam::ReadFrom(const TInitFile& file) {

@@ -58,7 +58,7 @@ public:
     TInitParam& operator=(const TInitParam&) = delete;
 
     // Reads every setting from the file. A missing, unreadable or hand-damaged file never
-    // fails: whatever cannot be read keeps its default.
+    // fails: whatever cannot be read keeps its default, and LoadProblem says why.
     void Load(const std::string& fileName);
     // Writes every setting into the file, keeping the lines it does not know, sorted. Without a
     // file name (Load never called) nothing is written. A failed write leaves the old file
@@ -77,6 +77,9 @@ public:
     void CollectWindow(TWindowState state, const TWindowGeometry& bounds);
 
     std::string FileName;
+    // The message (CP932) for a file that Load could not read, or read only up to a NUL, for
+    // the window to show; empty when it was read whole or is missing.
+    std::string LoadProblem;
     TWindowRect WindowRect;
     TWindowState WindowState = TWindowState::Normal;
     std::string LogDir;

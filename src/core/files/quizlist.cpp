@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <unistd.h>
 
 namespace ravelo {
@@ -33,15 +35,6 @@ std::string NotAKeyMessage(const std::string& key) {
 
 std::string NulMessage(int lineNumber) {
     return std::to_string(lineNumber) + Sjis(" 行目に NUL 文字があります");
-}
-
-// The path for a message: the catalogue's names are CP932, so this normally converts.
-std::string PathForMessage(const std::string& path) {
-    try {
-        return Utf8ToSjis(path);
-    } catch (const TConversionError&) {
-        return path;
-    }
 }
 
 // Reads the fields of the common book lines (ASCII, quotes only around whole fields) without
@@ -297,13 +290,13 @@ void TQuizList::OpenBook(const std::string& path) {
     }
     Records.erase(last, Records.end());
 
-    const std::string headline = Sjis("データが読込めません!") + "\n" + PathForMessage(path) + "\n";
+    const std::string& headline = Sjis("データが読込めません!");
     if (badKeys > 0) {
         std::string skipped = NotAKeyMessage(firstBadKey);
         if (badKeys > 1) skipped += Sjis("（ほか ") + std::to_string(badKeys - 1) + Sjis(" 行）");
-        Report(headline + skipped);
+        Report(FileMessage(headline, path, skipped));
     }
-    if (!failure.empty()) Report(headline + failure);
+    if (!failure.empty()) Report(FileMessage(headline, path, failure));
     FPartialPath = result == TReadResult::Ok && (badKeys > 0 || !failure.empty()) ? path : "";
     Changed = false;
     FLoading = false;
@@ -313,30 +306,37 @@ void TQuizList::WriteIfChanged() {
     if (Changed) WriteBook();
 }
 
-void TQuizList::WriteBook() {
-    if (Path.empty()) return;
+std::string TQuizList::BookText() {
     SortByKey();
     std::string content;
     size_t size = 0;
     for (const TDataInfo& r : Records) size += r.Text.size() + r.Data.size() + 24;
     content.reserve(size + size / 8);
+    for (const TDataInfo& r : Records) {
+        content += FormatRecord({r.Key, r.Flag != 0});
+        AppendField(content, r.Text);
+        AppendField(content, r.Data);
+        content += "\r\n";
+    }
+    return content;
+}
+
+void TQuizList::WriteBook() {
+    if (Path.empty()) return;
     Changed = false;
+    FWriteError.clear();
+    std::string content;
     try {
-        for (const TDataInfo& r : Records) {
-            content += FormatRecord({r.Key, r.Flag != 0});
-            AppendField(content, r.Text);
-            AppendField(content, r.Data);
-            content += "\r\n";
-        }
+        content = BookText();
     } catch (const TUnwritableField& e) {
-        Report(Sjis("データが書込めません!") + "\n" + PathForMessage(Path) + "\n" + e.what());
+        FWriteError = e.what();
+        Report(FileMessage(Sjis("データが書込めません!"), Path, FWriteError));
         return;
     }
     if (!KeepChangedOnDisk()) return;
     if (ReadInPart() && !KeepOriginal()) return;
-    std::string error;
-    if (!WriteFileAtomically(Path, content, error)) {
-        Report(Sjis("データが書込めません!") + "\n" + error);
+    if (!WriteFileAtomically(Path, content, FWriteError)) {
+        Report(FileMessage(Sjis("データが書込めません!"), Path, FWriteError));
         return;
     }
     FVersion = TFileVersion::Of(content);
@@ -344,12 +344,12 @@ void TQuizList::WriteBook() {
 }
 
 bool TQuizList::KeepChangedOnDisk() {
-    std::string theirs, backup, error;
+    std::string theirs, backup;
     // A path set by hand (a renamed book) has no version of its own to compare with.
     if (FVersionPath != Path || !ChangedOnDisk(Path, FVersion, theirs)) return true;
-    if (!KeepBeside(Path, theirs, "changed", backup, error)) {
+    if (!KeepBeside(Path, theirs, "changed", backup, FWriteError)) {
         // Without the copy, replacing the file would lose the other program's quizzes.
-        Report(Sjis("データが書込めません!") + "\n" + error);
+        Report(FileMessage(Sjis("データが書込めません!"), Path, FWriteError));
         return false;
     }
     if (MessageSink)
@@ -364,19 +364,62 @@ bool TQuizList::KeepChangedOnDisk() {
 }
 
 bool TQuizList::KeepOriginal() {
-    std::string backup, error;
-    if (!KeepDamagedOriginal(Path, backup, error)) {
+    std::string backup;
+    if (!KeepDamagedOriginal(Path, backup, FWriteError)) {
         // Without the copy, replacing the file would lose what could not be read.
         if (::access(Path.c_str(), F_OK) == 0) {
-            Report(Sjis("データが書込めません!") + "\n" + error);
+            Report(FileMessage(Sjis("データが書込めません!"), Path, FWriteError));
             return false;
         }
+        FWriteError.clear();
     } else {
-        Report(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。") + "\n" +
-               PathForMessage(backup));
+        Report(FileMessage(Sjis("読込めなかった部分を含む元のファイルを次の名前で残しました。"),
+                           backup, ""));
     }
     FPartialPath.clear();
     return true;
+}
+
+bool TQuizList::WriteRecoveryCopy(const std::string& folder, std::string& copyPath,
+                                  std::string& error) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = SystemMessage(made.value());
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+    std::string base = std::filesystem::path(Path).filename().string();
+    if (base.ends_with(".npm")) base.resize(base.size() - 4);
+    if (base.empty()) base = "quizbook";
+    // Room for the stamp, a "-99" and the suffix: a name too long for its book still fits here.
+    const std::size_t room = MaxFileNameBytes - std::strlen(stamp) - 3 - 4;
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    std::string dir = folder;
+    if (!dir.empty() && !dir.ends_with('/')) dir += '/';
+    std::string content;
+    try {
+        content = BookText();
+    } catch (const TUnwritableField& e) {
+        error = e.what();
+        return false;
+    }
+    for (int n = 1; n < 100; ++n) {
+        copyPath = dir + base + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".npm";
+        // Another copy of the same second is never replaced.
+        if (::access(copyPath.c_str(), F_OK) == 0) continue;
+        return WriteFileAtomically(copyPath, content, error);
+    }
+    error = SystemMessage(EEXIST);
+    return false;
 }
 
 void TQuizList::ReleaseBook() {

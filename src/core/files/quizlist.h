@@ -74,6 +74,13 @@ public:
     // that someone else changed since it was read or written here is first kept beside it
     // (".changed-<date>-<time>"), and the user told where.
     void WriteBook();
+    // Why the last WriteBook failed (CP932); empty after one that succeeded.
+    const std::string& WriteError() const { return FWriteError; }
+    // Writes every record, as WriteBook would, to a new file in folder (made if missing) named
+    // after the book's file and the time: "<book>-<date>-<time>.npm", for quizzes that cannot
+    // go to their own file. No file is replaced. copyPath receives the copy's path; false with
+    // the reason in error.
+    bool WriteRecoveryCopy(const std::string& folder, std::string& copyPath, std::string& error);
     // Forgets the book without writing it.
     void ReleaseBook();
 
@@ -90,11 +97,14 @@ private:
     void Report(const std::string& text) const;
     bool KeepOriginal();
     bool KeepChangedOnDisk();
+    // The book's file content; throws TUnwritableField for a record no file can carry.
+    std::string BookText();
     std::vector<TDataInfo> Records;
     TFileVersion FVersion; // the file at FVersionPath as last read or written here
     std::string FVersionPath;
     bool FLoading = false;
     std::string FPartialPath;
+    std::string FWriteError;
 };
 
 } // namespace ravelo

@@ -120,6 +120,46 @@ TEST_F(TCatalogueBooksTest, RenamingOntoAnotherBooksNameOrFileIsRefused) {
     EXPECT_FALSE(Catalogue.Dirty);
 }
 
+// A book whose file name the disk refuses could be filled but never written.
+TEST_F(TCatalogueBooksTest, AFileNamePast255BytesIsRefusedWhereABookIsMadeOrRenamed) {
+    std::string kanji100;
+    for (int i = 0; i < 100; ++i) kanji100 += "漢";
+    TNodeInfo* site = Catalogue.AddSite({0, 0, Utf8ToSjis(kanji100), "", "", "", ""});
+    Catalogue.SelectSite(site);
+    Catalogue.Dirty = false;
+    const TBookChange weekly = Catalogue.AddBook("Weekly");
+    EXPECT_EQ(weekly.Outcome, TBookOutcome::NameTooLong);
+    EXPECT_EQ(weekly.Book, nullptr);
+    EXPECT_EQ(Catalogue.Count(), 3u);
+    EXPECT_FALSE(Catalogue.Dirty);
+
+    // "P-" + name + ".npm": 255 bytes are the most a file name may have.
+    Catalogue.SelectSite(Catalogue.Sites().FindSite(256));
+    EXPECT_EQ(Catalogue.AddBook(std::string(249, 'a')).Outcome, TBookOutcome::Done);
+    EXPECT_EQ(Catalogue.AddBook(std::string(250, 'b')).Outcome, TBookOutcome::NameTooLong);
+    WriteFile(Path("P-Weekly.npm"), "weekly");
+    EXPECT_EQ(Catalogue.RenameBook(Book("Weekly"), std::string(250, 'c')).Outcome,
+              TBookOutcome::NameTooLong);
+    EXPECT_EQ(ReadFile(Path("P-Weekly.npm")), "weekly");
+    EXPECT_EQ(Book("Weekly").Data, "P-Weekly.npm");
+
+    // A site leaves room for books when a one-letter book's file fits.
+    EXPECT_FALSE(SiteNameLeavesRoomForBooks(Utf8ToSjis(kanji100)));
+    EXPECT_TRUE(SiteNameLeavesRoomForBooks(std::string(249, 's')));
+    EXPECT_FALSE(SiteNameLeavesRoomForBooks(std::string(250, 's')));
+}
+
+TEST_F(TCatalogueTest, ABookWithATooLongFileNameStillLoadsAndCanBeRenamedShorter) {
+    const std::string name(300, 'w');
+    Load("N00000100,0,P,,,,\r\nD:256,0," + name + ",P-" + name + ".npm\r\n");
+    ASSERT_THAT(Books(), ElementsAre("256:" + name + ":P-" + name + ".npm"));
+    EXPECT_THAT(Sink.Messages, IsEmpty());
+    Catalogue.SelectSite(Catalogue.Sites().FindSite(256));
+    const TBookChange renamed = Catalogue.RenameBook(*Catalogue.Items(0), "Weekly");
+    EXPECT_EQ(renamed.Outcome, TBookOutcome::Done) << "no file can have had the old name";
+    EXPECT_THAT(Books(), ElementsAre("256:Weekly:P-Weekly.npm"));
+}
+
 TEST_F(TCatalogueTest, AFileTwoBooksNameGoesWithTheLastOfThem) {
     WriteFile(Folder / "Shared.npm", "x");
     Load("N00000100,0,A,,,,\r\n"

@@ -253,7 +253,8 @@ TEST_F(TCataloguePasswordTest, ANulByteIsDamage) {
     Load(std::string("N00000100,0,A,,,,\r\nN00000101,0,B\0x,,,,\r\nN00000102,0,C,,,,\r\n", 59));
     EXPECT_THAT(SiteIds(), ElementsAre("256"));
     ASSERT_EQ(Sink.Texts().size(), 1u);
-    EXPECT_EQ(Sink.Texts()[0], Sjis("データが読込めません!\n2 行目に NUL 文字があります"));
+    EXPECT_EQ(Sink.Texts()[0], Sjis("データが読込めません!\n") + CataloguePath() +
+                                   Sjis("\n2 行目に NUL 文字があります"));
 }
 
 } // namespace

@@ -186,7 +186,8 @@ TEST_F(TCatalogueTest, AFailedReadReportsAndKeepsWhatWasReadUnchangedAndUnsorted
     EXPECT_THAT(Books(), ElementsAre("256:b:b.npm", "256:a:a.npm"));
     EXPECT_FALSE(Catalogue.Dirty);
     ASSERT_EQ(Sink.Messages.size(), 1u);
-    EXPECT_TRUE(Sink.Messages[0].second.starts_with(Sjis("データが読込めません!") + "\n"));
+    EXPECT_TRUE(Sink.Messages[0].second.starts_with(Sjis("データが読込めません!") + "\n" +
+                                                    CataloguePath() + "\n"));
     EXPECT_THAT(Sink.Messages[0].second, ::testing::HasSubstr(Sjis("は整数ではありません")));
 
     // A folder where the file should be cannot be read either.
@@ -195,7 +196,8 @@ TEST_F(TCatalogueTest, AFailedReadReportsAndKeepsWhatWasReadUnchangedAndUnsorted
     Catalogue.LoadCatalogue(CataloguePath());
     EXPECT_EQ(Catalogue.Sites().Count(), 0u);
     ASSERT_EQ(Sink.Messages.size(), 2u);
-    EXPECT_TRUE(Sink.Messages[1].second.starts_with(Sjis("データが読込めません!") + "\n"));
+    EXPECT_EQ(Sink.Messages[1].second, Sjis("データが読込めません!") + "\n" + CataloguePath() +
+                                           "\n" + Sjis("ファイルではなくフォルダです"));
     EXPECT_FALSE(Catalogue.Dirty);
 }
 
@@ -218,7 +220,9 @@ TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAl
     Store.Calls.clear();
     Catalogue.SaveCatalogue();
     ASSERT_EQ(Sink.Messages.size(), 1u);
-    EXPECT_TRUE(Sink.Messages[0].second.starts_with(Sjis("データが書込めません!") + "\n"));
+    EXPECT_EQ(Sink.Messages[0].second, Sjis("データが書込めません!") + "\n" +
+                                           Catalogue.CataloguePath + "\n" +
+                                           Sjis("ファイルまたはフォルダがありません"));
     EXPECT_FALSE(Catalogue.Dirty);
     EXPECT_THAT(Store.Calls, IsEmpty());
     EXPECT_EQ(ReadFile(CataloguePath()), before);

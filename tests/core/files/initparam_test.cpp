@@ -1,5 +1,6 @@
 #include "files/initparam.h"
 
+#include "files/sjis.h"
 #include "filesizelimit.h"
 #include "scratchdir.h"
 
@@ -128,6 +129,42 @@ TEST_F(InitParam, AnUnreadableFileIsNeitherFatalNorOverwritten) {
     EXPECT_FALSE(p.Save(&error));
     EXPECT_EQ(SystemMessage(EISDIR), error);
     EXPECT_TRUE(std::filesystem::is_directory(path));
+    p.FileName.clear();
+}
+
+// What follows a NUL is not read, so replacing the file would lose it without a word.
+TEST_F(InitParam, AFileReadUpToANulIsReportedAndKeptBesideItBeforeItIsReplaced) {
+    const std::string path = Dir.File("ravelo.ini");
+    const std::string damaged = "LASTQNUM=3\r\nLOGDIR=x\0y\r\nOTHER=lost?\r\n"s;
+    WriteFile(path, damaged);
+    TInitParam p;
+    p.Load(path);
+    EXPECT_EQ(3, p.LastQNum);
+    EXPECT_TRUE(p.LoadProblem.starts_with(Sjis("データが読込めません!") + "\n" + path + "\n" +
+                                          Sjis("2 行目に NUL 文字があります")))
+        << p.LoadProblem;
+
+    // A copy that cannot be made keeps the file from being replaced.
+    std::string error;
+    {
+        TFileSizeLimit limit(8);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(p.Save(&error));
+    }
+    EXPECT_EQ(SystemMessage(EFBIG), error);
+    EXPECT_EQ(damaged, ReadFile(path));
+    EXPECT_EQ(1u, Dir.EntryCount());
+
+    ASSERT_TRUE(p.Save(&error)) << error;
+    std::vector<std::filesystem::path> copies;
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path()))
+        if (e.path().filename().string().starts_with("ravelo.ini.damaged-"))
+            copies.push_back(e.path());
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_EQ(damaged, ReadFile(copies[0]));
+    EXPECT_EQ(std::string::npos, ReadFile(path).find('\0'));
+    ASSERT_TRUE(p.Save(&error)) << error;
+    EXPECT_EQ(2u, Dir.EntryCount()) << "the file read whole now needs no copy";
     p.FileName.clear();
 }
 

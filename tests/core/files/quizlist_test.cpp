@@ -1,5 +1,6 @@
 #include "files/quizlist.h"
 
+#include "files/atomicfile.h"
 #include "files/sjis.h"
 #include "filesizelimit.h"
 #include "recordingsink.h"
@@ -9,6 +10,8 @@
 
 #include <array>
 #include <csignal>
+#include <regex>
+#include <sstream>
 #include <sys/resource.h>
 #include <vector>
 
@@ -179,9 +182,45 @@ TEST_F(QuizList, MissingAndUnreadableFiles) {
     std::filesystem::create_directory(Dir.File("folder.npm"));
     List.OpenBook(Dir.File("folder.npm"));
     ASSERT_EQ(1u, Sink.Texts().size());
-    EXPECT_TRUE(Sink.Texts()[0].starts_with(Sjis("データが読込めません!") + "\n" +
-                                            Dir.File("folder.npm") + "\n"));
+    EXPECT_EQ(Sjis("データが読込めません!") + "\n" + Dir.File("folder.npm") + "\n" +
+                  Sjis("ファイルではなくフォルダです"),
+              Sink.Texts()[0]);
     EXPECT_FALSE(List.Changed);
+
+    // The same folder as the file to write: the message names it as well.
+    List.StoreRecord({16, 0, Cells({}), ""});
+    List.WriteBook();
+    ASSERT_EQ(2u, Sink.Texts().size());
+    EXPECT_EQ(Sjis("データが書込めません!") + "\n" + Dir.File("folder.npm") + "\n" +
+                  Sjis("ファイルではなくフォルダです"),
+              Sink.Texts()[1]);
+    EXPECT_EQ(Sjis("ファイルではなくフォルダです"), List.WriteError());
+}
+
+// A name of 6,000 characters must not make the message box wider than the screen.
+TEST_F(QuizList, AMessageShortensALongPathInTheMiddle) {
+    std::string name;
+    for (int i = 0; i < 6000; ++i) name += "問";
+    const std::string path = Dir.File(name + ".npm");
+    List.OpenBook(path);
+    ASSERT_EQ(1u, Sink.Texts().size());
+    const std::string text = SjisToUtf8(Sink.Texts()[0]);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }();
+    ASSERT_EQ(3u, lines.size()) << text;
+    EXPECT_EQ("データが読込めません!", lines[0]);
+    EXPECT_EQ("ファイル名が長すぎます", lines[2]);
+    const auto characters = std::count_if(lines[1].begin(), lines[1].end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    EXPECT_EQ(80, characters);
+    EXPECT_TRUE(lines[1].starts_with(Dir.Path().string())) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with("問問問問.npm")) << lines[1];
+    EXPECT_NE(std::string::npos, lines[1].find("…"));
 }
 
 TEST_F(QuizList, StoreReplaceAndRemove) {
@@ -249,9 +288,43 @@ TEST_F(QuizList, AFailedSaveKeepsTheOldFileAndClearsChanged) {
     EXPECT_FALSE(List.Changed);
     EXPECT_EQ(Open16 + "\r\n", ReadFile(Dir.File("b.npm")));
     ASSERT_EQ(1u, Sink.Texts().size());
-    EXPECT_TRUE(Sink.Texts()[0].starts_with(Sjis("データが書込めません!") + "\n"));
-    EXPECT_GT(Sink.Texts()[0].size(), Sjis("データが書込めません!\n").size());
+    EXPECT_EQ(Sjis("データが書込めません!") + "\n" + Dir.File("b.npm") + "\n" +
+                  Sjis("ファイルが大きすぎます"),
+              Sink.Texts()[0]);
     EXPECT_EQ(1u, Dir.EntryCount()); // no temporary left behind
+}
+
+TEST_F(QuizList, ARecoveryCopyHoldsTheBookAndReplacesNoFile) {
+    List.OpenBook(Dir.File("Puzzles-Weekly.npm"));
+    List.StoreRecord({17, 1, Cells({{0, 0x8010}}), "A@1:1,"});
+    List.StoreRecord({16, 0, Cells({}), ""});
+    const std::string folder = Dir.File("recovered/deeper");
+    std::string first, second, error;
+    ASSERT_TRUE(List.WriteRecoveryCopy(folder, first, error)) << error;
+    ASSERT_TRUE(List.WriteRecoveryCopy(folder, second, error)) << error;
+    EXPECT_NE(first, second) << "a copy made within the same second stays";
+    List.WriteBook();
+    const std::regex name(R"(Puzzles-Weekly-\d{8}-\d{6}(-2)?\.npm)");
+    for (const std::string& copy : {first, second}) {
+        EXPECT_EQ(folder, std::filesystem::path(copy).parent_path().string());
+        EXPECT_TRUE(std::regex_match(std::filesystem::path(copy).filename().string(), name))
+            << copy;
+        EXPECT_EQ(ReadFile(Dir.File("Puzzles-Weekly.npm")), ReadFile(copy));
+    }
+
+    // A name too long for a file of its own still gives a copy's name that fits.
+    std::string longName;
+    for (int i = 0; i < 84; ++i) longName += "問";
+    List.Path = Dir.File(longName + ".npm");
+    ASSERT_TRUE(List.WriteRecoveryCopy(folder, first, error)) << error;
+    const std::string copyName = std::filesystem::path(first).filename().string();
+    EXPECT_LE(copyName.size(), 255u);
+    EXPECT_TRUE(copyName.starts_with("問問問")) << copyName;
+
+    // A file where the folder should be: nothing is written, and the reason is told.
+    WriteFile(Dir.File("blocked"), "x");
+    EXPECT_FALSE(List.WriteRecoveryCopy(Dir.File("blocked/recovered"), first, error));
+    EXPECT_EQ(SystemMessage(ENOTDIR), error);
 }
 
 TEST_F(QuizList, OpeningAnotherBookWritesOnlyAChangedOne) {

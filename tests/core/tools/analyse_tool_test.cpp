@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -92,6 +94,50 @@ TEST(AnalyseTool, NamesTheFileOfABadLineAndGoesOn) {
     EXPECT_EQ(1u, Lines(r.Out).size());
     EXPECT_NE(std::string::npos, r.Err.find(file.string() + ":2:")) << r.Err;
     EXPECT_NE(std::string::npos, r.Err.find("/nonexistent/puzzles.txt")) << r.Err;
+}
+
+// 128 MiB: several times what the tool needs, far less than a line of the tests below.
+constexpr rlim_t kToolAddressSpace = rlim_t{128} << 20;
+
+// A folder reads as nothing and a device or FIFO may never end: none is a puzzle file.
+TEST(AnalyseTool, RefusesAFolderAFifoAndADeviceNamingThem) {
+    const TScratchDir dir("ravelo-analyse-input");
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    for (const std::string& input : {dir.Path().string(), fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(input);
+        const TToolResult r = RunTool(AnalyseTool, {input}, "", Bounded() ? kToolAddressSpace : 0);
+        EXPECT_EQ(2, r.Status);
+        EXPECT_EQ("", r.Out);
+        EXPECT_NE(std::string::npos, r.Err.find("cannot read " + input + ": ")) << r.Err;
+    }
+}
+
+TEST(AnalyseTool, ALineLongerThan64KiBIsMalformedAndNeverHeldWhole) {
+    const std::string solution =
+        "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+    const TScratchDir dir("ravelo-analyse-long");
+    const std::string edge = dir.File("edge.txt");
+    WriteFile(edge, "#" + std::string(65535, 'c') + "\n#" + std::string(65536, 'c') + "\n" +
+                        solution + "\n");
+    TToolResult r = RunTool(AnalyseTool, {"--check", edge});
+    EXPECT_EQ(1, r.Status);
+    EXPECT_EQ(1u, Lines(r.Out).size());
+    EXPECT_NE(std::string::npos, r.Err.find(edge + ":2: line longer than 65536 bytes\n")) << r.Err;
+    EXPECT_EQ(std::string::npos, r.Err.find(edge + ":1:")) << "the bound itself is no fault";
+
+    if (!Bounded()) GTEST_SKIP() << "no address space bound under a sanitizer";
+    // Half a gigabyte without a line end, as a sparse file: nothing is on the disk.
+    const std::string huge = dir.File("huge.txt");
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out.seekp((std::streamoff{1} << 29) - 1);
+        out << '\n' << solution << '\n';
+    }
+    r = RunTool(AnalyseTool, {"--check", huge}, "", kToolAddressSpace);
+    EXPECT_EQ(1, r.Status) << r.Err;
+    EXPECT_EQ(1u, Lines(r.Out).size());
+    EXPECT_NE(std::string::npos, r.Err.find(huge + ":1: line longer than 65536 bytes")) << r.Err;
 }
 
 TEST(AnalyseTool, HelpAndUnknownOptions) {
