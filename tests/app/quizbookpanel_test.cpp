@@ -871,6 +871,28 @@ TEST_F(QuizBookPanelTest, WhenEvenTheRecoveryCopyFailsTheWindowStaysOpen) {
     EXPECT_EQ(QDir(Paths.RecoveryFolder).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(QuizBookPanelTest, ACatalogueStillUnwritableAtTheSecondCloseGoesToARecoveryCopy) {
+    AddSite({"Kept"});
+    // A folder where the catalogue's file should be.
+    QFile::remove(Paths.CatalogueFile);
+    ASSERT_TRUE(QDir().mkpath(Paths.CatalogueFile));
+    Form->show();
+    Messages.Messages.clear();
+    EXPECT_FALSE(Form->close()) << "the new site is not dropped on the first close";
+    ASSERT_FALSE(Messages.Messages.empty());
+    EXPECT_TRUE(Messages.Texts().last().contains(QStringLiteral("もう一度閉じると")))
+        << Messages.Texts().last().toStdString();
+
+    Messages.Messages.clear();
+    EXPECT_TRUE(Form->close());
+    const QStringList copies = QDir(Paths.RecoveryFolder).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(Read(Paths.RecoveryFolder + copies[0]).contains("Kept"));
+    ASSERT_FALSE(Messages.Messages.empty());
+    EXPECT_TRUE(Messages.Texts().last().contains(Paths.RecoveryFolder + copies[0]))
+        << Messages.Texts().last().toStdString();
+}
+
 // The book list shows the book that registering goes into, also when a switch failed.
 TEST_F(QuizBookPanelTest, AFailedSwitchKeepsTheOpenBookHighlighted) {
     AddSite({"Puzzles"});

@@ -87,6 +87,10 @@ TEST_F(StartupTest, NoStoredPositionLeavesThePlatformsChoice) {
 
 TEST_F(StartupTest, ASettingsFileDamagedByANulIsReportedAtStart) {
     Start(QByteArrayLiteral("LASTQNUM=1\r\nLOGDIR=a\0b\r\nOTHER=x\r\n"));
+    // Shown over the window, once it is on the screen.
+    EXPECT_TRUE(Recorder.Messages.empty());
+    Form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Recorder.Messages.empty(); }, 2000));
     ASSERT_EQ(Recorder.Messages.size(), 1u);
     EXPECT_TRUE(Recorder.Messages[0].second.startsWith(
         QStringLiteral("データが読込めません!\n") + Paths.SettingsFile +

@@ -82,6 +82,9 @@ private:
     void FormCreate();
     // False when the open book could not be written: the window then stays open.
     bool FormClose();
+    // The catalogue in a recovery copy when its own file cannot be written; false when that
+    // failed too.
+    bool SaveCatalogueRecoveryCopy();
 
     // Board commands (the tool buttons' handlers).
     void ExitBtnClick();

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <locale.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -281,6 +282,38 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 
 std::string NotARegularFileMessage() {
     return Sjis("通常のファイルではありません");
+}
+
+bool WriteStampedFile(const std::string& folder, std::string base, const std::string& ext,
+                      const std::string& content, std::string& path, std::string& error) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = SystemMessage(made.value());
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+    // Room for the stamp, a "-99" and the suffix: a name too long for its own file still fits.
+    const std::size_t room = MaxFileNameBytes - std::strlen(stamp) - 3 - ext.size();
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    std::string dir = folder;
+    if (!dir.empty() && !dir.ends_with('/')) dir += '/';
+    for (int n = 1; n < 100; ++n) {
+        path = dir + base + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ext;
+        // Another copy of the same second is never replaced.
+        if (::access(path.c_str(), F_OK) == 0) continue;
+        return WriteFileAtomically(path, content, error);
+    }
+    error = SystemMessage(EEXIST);
+    return false;
 }
 
 bool KeepBeside(const std::string& path, const std::string& content, const char* tag,

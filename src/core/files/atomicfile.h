@@ -49,6 +49,12 @@ bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::stri
 // Keeps content beside the file at path as "<name>.<tag>-<date>-<time>" (a longer name is cut
 // to fit, a taken name gets "-2" and on), never replacing a file. On success, backup holds the
 // copy's path; on failure, error holds the system's message.
+// Writes content to a new file in folder (made if missing) named base + "-<date>-<time>"
+// (+ "-2" ... when that is taken) + ext, the base cut to fit a file name; no file is replaced.
+// path receives the file's path; false with the reason in error.
+bool WriteStampedFile(const std::string& folder, std::string base, const std::string& ext,
+                      const std::string& content, std::string& path, std::string& error);
+
 bool KeepBeside(const std::string& path, const std::string& content, const char* tag,
                 std::string& backup, std::string& error);
 

@@ -399,7 +399,6 @@ void TDataList::SaveCatalogue() {
         Report(Sjis("データが書込めません!"), CataloguePath, e.what());
         return;
     }
-    Dirty = false;
     SortBooks();
     FSites.SortSites();
     MovePasswords();
@@ -438,9 +437,25 @@ void TDataList::SaveCatalogue() {
         Report(Sjis("データが書込めません!"), CataloguePath, error);
         return;
     }
+    Dirty = false;
     FVersion = TFileVersion::Of(content);
     // The kept file's sites may own entries this session does not know: none is removed.
     KeepPasswords(!changed);
+}
+
+bool TDataList::WriteRecoveryCopy(const std::string& folder, std::string& copyPath,
+                                  std::string& error) {
+    std::string content;
+    try {
+        content = CatalogueText();
+    } catch (const TUnwritableField& e) {
+        error = e.what();
+        return false;
+    }
+    std::string base = std::filesystem::path(CataloguePath).filename().string();
+    if (base.ends_with(".def")) base.resize(base.size() - 4);
+    if (base.empty()) base = "catalogue";
+    return WriteStampedFile(folder, base, ".def", content, copyPath, error);
 }
 
 // ---- sites ----

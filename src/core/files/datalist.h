@@ -85,8 +85,12 @@ public:
     // A file that someone else changed since it was read or written here is first kept beside
     // it (".changed-<date>-<time>"), the user is told where, and no entry of the store is
     // removed in that save. A catalogue that no file could read back as it is (see
-    // TUnwritableField) is reported and not written, and stays Dirty.
+    // TUnwritableField) is reported and not written, and stays Dirty; so does one whose file
+    // could not be written.
     void SaveCatalogue();
+    // The catalogue as SaveCatalogue would write it, in a new file of folder named after the
+    // catalogue's file and the time, for sites and books that cannot go to their own file.
+    bool WriteRecoveryCopy(const std::string& folder, std::string& copyPath, std::string& error);
 
     // A site with a new id, the values' parent and their five texts; Dirty.
     TNodeInfo* AddSite(const TNodeInfo& values);

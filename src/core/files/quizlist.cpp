@@ -382,29 +382,6 @@ bool TQuizList::KeepOriginal() {
 
 bool TQuizList::WriteRecoveryCopy(const std::string& folder, std::string& copyPath,
                                   std::string& error) {
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    if (made) {
-        error = SystemMessage(made.value());
-        return false;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
-    std::string base = std::filesystem::path(Path).filename().string();
-    if (base.ends_with(".npm")) base.resize(base.size() - 4);
-    if (base.empty()) base = "quizbook";
-    // Room for the stamp, a "-99" and the suffix: a name too long for its book still fits here.
-    const std::size_t room = MaxFileNameBytes - std::strlen(stamp) - 3 - 4;
-    if (base.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-        base.resize(cut);
-    }
-    std::string dir = folder;
-    if (!dir.empty() && !dir.ends_with('/')) dir += '/';
     std::string content;
     try {
         content = BookText();
@@ -412,14 +389,10 @@ bool TQuizList::WriteRecoveryCopy(const std::string& folder, std::string& copyPa
         error = e.what();
         return false;
     }
-    for (int n = 1; n < 100; ++n) {
-        copyPath = dir + base + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".npm";
-        // Another copy of the same second is never replaced.
-        if (::access(copyPath.c_str(), F_OK) == 0) continue;
-        return WriteFileAtomically(copyPath, content, error);
-    }
-    error = SystemMessage(EEXIST);
-    return false;
+    std::string base = std::filesystem::path(Path).filename().string();
+    if (base.ends_with(".npm")) base.resize(base.size() - 4);
+    if (base.empty()) base = "quizbook";
+    return WriteStampedFile(folder, base, ".npm", content, copyPath, error);
 }
 
 void TQuizList::ReleaseBook() {

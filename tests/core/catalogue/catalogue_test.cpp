@@ -211,7 +211,7 @@ TEST_F(TCatalogueTest, ABookLineWithASiteIdPast32BitsIsDamageNotAnotherSitesBook
                 ::testing::HasSubstr(Sjis("'4294967552' は範囲外の整数です")));
 }
 
-TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAlone) {
+TEST_F(TCatalogueTest, AFailedWriteKeepsTheOldFileTheStoreAndTheChangesToWrite) {
     Load("N00000100,0,Old,,,,\r\n");
     const std::string before = ReadFile(CataloguePath());
     Catalogue.Sites().Items(0)->Password = "secret";
@@ -223,11 +223,21 @@ TEST_F(TCatalogueTest, AFailedWriteReportsOnceKeepsTheOldFileAndLeavesTheStoreAl
     EXPECT_EQ(Sink.Messages[0].second, Sjis("データが書込めません!") + "\n" +
                                            Catalogue.CataloguePath + "\n" +
                                            Sjis("ファイルまたはフォルダがありません"));
-    EXPECT_FALSE(Catalogue.Dirty);
+    EXPECT_TRUE(Catalogue.Dirty) << "the new site is still to be written";
     EXPECT_THAT(Store.Calls, IsEmpty());
     EXPECT_EQ(ReadFile(CataloguePath()), before);
-    Catalogue.SaveCatalogue(); // not retried
+
+    // Where the file cannot go, a recovery copy keeps the sites and books.
+    std::string copy, error;
+    ASSERT_TRUE(Catalogue.WriteRecoveryCopy((Root / "recovered").string(), copy, error)) << error;
+    EXPECT_EQ(std::filesystem::path(copy).parent_path(), Root / "recovered");
+    EXPECT_NE(ReadFile(copy).find("New"), std::string::npos);
+
+    Catalogue.CataloguePath = CataloguePath();
+    Catalogue.SaveCatalogue(); // tried again
     EXPECT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_FALSE(Catalogue.Dirty);
+    EXPECT_NE(ReadFile(CataloguePath()).find("New"), std::string::npos);
 }
 
 } // namespace
