@@ -660,7 +660,7 @@ TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
     Register(12, 3);
     const auto cells = Board().Cells();
     Restart();
-    EXPECT_EQ(Settings.LastQNum, 2);
+    EXPECT_EQ(Settings.LastSiteIndex, 2);
     EXPECT_TRUE(QFile::exists(Paths.CatalogueFile));
     EXPECT_EQ(SiteList()->currentIndex(), 2);
     EXPECT_EQ(Texts(BookList()), QStringList({QStringLiteral("B")}));
@@ -672,13 +672,13 @@ TEST_F(QuizBookPanelTest, TheSelectedSiteAndTheBooksComeBackAfterARestart) {
 
     Form->close();
     Form.reset();
-    Settings.LastQNum = 5;
+    Settings.LastSiteIndex = 5;
     Settings.Save();
     Start();
     EXPECT_EQ(SiteList()->currentIndex(), -1);
     EXPECT_FALSE(Action("BookAddAction")->isEnabled());
     Form->close();
-    EXPECT_EQ(Settings.LastQNum, -1);
+    EXPECT_EQ(Settings.LastSiteIndex, -1);
 }
 
 // A new site takes a deleted one's id and is listed last, but the catalogue is written in id
@@ -695,7 +695,7 @@ TEST_F(QuizBookPanelTest, ANewSiteOnAFreedIdIsSelectedAgainAfterARestart) {
     ASSERT_EQ(SiteList()->currentIndex(), 5);
 
     Restart();
-    EXPECT_EQ(Settings.LastQNum, 1);
+    EXPECT_EQ(Settings.LastSiteIndex, 1);
     EXPECT_EQ(SiteList()->currentText(), QStringLiteral("New"));
     EXPECT_EQ(Form->Catalogue().CurrentSite->SiteId, 257);
 }
@@ -787,7 +787,7 @@ TEST_F(QuizBookPanelTest, ANameTooLongForAFileIsRefusedForSitesAndBooks) {
         f.write(QByteArray::fromStdString("N00000100,0," + Utf8ToSjis(kanji100.toStdString()) +
                                           ",,,,\r\n"));
     }
-    Settings.LastQNum = 0;
+    Settings.LastSiteIndex = 0;
     Start();
     ASSERT_EQ(SiteList()->currentIndex(), 0);
     EditSiteDialog = [](TWebDlg& d) { d.URL->setEditText(QStringLiteral("https://a.example/")); };

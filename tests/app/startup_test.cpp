@@ -62,7 +62,7 @@ TEST_F(StartupTest, TheStoredPositionIsRestoredAndCollectedAgain) {
     Start("WINDOWINFO=0,100,120,700,600\r\nLASTQNUM=1\r\n");
     EXPECT_EQ(Form->frameGeometry().topLeft(), QPoint(100, 120));
     EXPECT_EQ(Form->size(), QSize(579, 505)) << "a fixed border keeps the designed size";
-    EXPECT_EQ(Settings.LastQNum, 1);
+    EXPECT_EQ(Settings.LastSiteIndex, 1);
 
     Form->show();
     Form->move(33, 44);
@@ -96,7 +96,7 @@ TEST_F(StartupTest, ASettingsFileDamagedByANulIsReportedAtStart) {
         QStringLiteral("データが読込めません!\n") + Paths.SettingsFile +
         QStringLiteral("\n2 行目に NUL 文字があります\n")))
         << Recorder.Messages[0].second.toStdString();
-    EXPECT_EQ(Settings.LastQNum, 1) << "what was read is used";
+    EXPECT_EQ(Settings.LastSiteIndex, 1) << "what was read is used";
 }
 
 TEST(AboutTest, TheVersionBlockComesFromTheProjectVersion) {

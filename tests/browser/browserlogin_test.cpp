@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
-        Settings.LastQNum = -1; // no site chosen at start: the test chooses it
+        Settings.LastSiteIndex = -1; // no site chosen at start: the test chooses it
         MovePointerAway();
     }
     void TearDown() override { Form.reset(); }

@@ -34,7 +34,7 @@ bool Same(const TInitParam& a, const TInitParam& b) {
         return f;
     };
     return a.WindowState == b.WindowState && a.WindowRect == b.WindowRect && a.LogDir == b.LogDir &&
-           a.LastQNum == b.LastQNum && font(a.NumFont) == font(b.NumFont) &&
+           a.LastSiteIndex == b.LastSiteIndex && font(a.NumFont) == font(b.NumFont) &&
            font(a.FixeFont) == font(b.FixeFont);
 }
 

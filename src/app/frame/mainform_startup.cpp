@@ -37,7 +37,7 @@ void TMainForm::FormCreate() {
     FCatalogue->LoadCatalogue(QFile::encodeName(FPaths.CatalogueFile).toStdString());
     BuildParts();
     FCrossCheck->setChecked(FBoard->Cross);
-    FPanel->Start(Settings.LastQNum);
+    FPanel->Start(Settings.LastSiteIndex);
     FRun.StopRequested = true;
 }
 
@@ -45,7 +45,7 @@ bool TMainForm::FormClose() {
     FCatalogue->SaveCatalogue();
     const bool catalogueWritten = !FCatalogue->Dirty;
     CollectFromWindow(Settings, *this);
-    Settings.LastQNum = FPanel->SelectedSite();
+    Settings.LastSiteIndex = FPanel->SelectedSite();
     // The quizzes, sites and books stay in the window once when their file cannot be written;
     // closing again tries once more and then keeps them in a recovery copy, or stays open when
     // even that fails.

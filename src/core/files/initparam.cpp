@@ -65,7 +65,7 @@ void TInitParam::Load(const std::string& fileName) {
 
 void TInitParam::ReadFrom(const TInitFile& file) {
     LogDir = file.ReadString("LOGDIR", "");
-    LastQNum = file.ReadInteger("LASTQNUM", 0);
+    LastSiteIndex = file.ReadInteger("LASTQNUM", 0);
     file.ReadFont("NUMFONT", NumFont, DefaultNumFontValue);
     file.ReadFont("FIXEFONT", FixeFont, "");
     file.ReadWindowInfo("WINDOWINFO", WindowState, WindowRect);
@@ -87,7 +87,7 @@ void TInitParam::WriteTo(TInitFile& file) const {
     file.WriteFont("NUMFONT", NumFont);
     file.WriteFont("FIXEFONT", FixeFont);
     file.WriteString("LOGDIR", LogDir);
-    file.WriteInteger("LASTQNUM", LastQNum);
+    file.WriteInteger("LASTQNUM", LastSiteIndex);
     file.WriteString("SOLVETIMER", ShowSolveTimer ? "" : "0");
     file.Sort();
 }

@@ -43,7 +43,7 @@ extern const char* const DefaultNumFontValue;
 //   the window's outer bounds, frame included (in Qt: the position QWidget::move() takes and
 //   the size of frameGeometry()).
 // - At close: CollectWindow with the window's state and its bounds (ignored while maximized),
-//   and LastQNum := the index of the selected site in the catalogue's order, as saved (-1 for
+//   and LastSiteIndex := the index of the selected site in the catalogue's order, as saved (-1 for
 //   none).
 // - Fonts are TFontSpec records (face, charset, colour code, style bits, points, pitch); turn
 //   them into a QFont there. To start from the toolkit's own default font, assign it to
@@ -83,7 +83,7 @@ public:
     TWindowRect WindowRect;
     TWindowState WindowState = TWindowState::Normal;
     std::string LogDir;
-    int32_t LastQNum = 0;
+    int32_t LastSiteIndex = 0; // kept under the key LASTQNUM
     TFontSpec NumFont;
     TFontSpec FixeFont;
     // The solving timer's display. Only a hidden timer is written ("SOLVETIMER=0"), so a file

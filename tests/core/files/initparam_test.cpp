@@ -14,7 +14,7 @@ TEST_F(InitParam, FirstRunWritesTheDefaultsSorted) {
     {
         TInitParam p;
         p.Load(path);
-        EXPECT_EQ(0, p.LastQNum);
+        EXPECT_EQ(0, p.LastSiteIndex);
         EXPECT_EQ(TWindowState::Normal, p.WindowState);
         EXPECT_EQ(TWindowRect{}, p.WindowRect);
         EXPECT_EQ("Arial", p.NumFont.Name);
@@ -39,13 +39,13 @@ TEST_F(InitParam, LoadsHandWrittenLinesAndKeepsUnknownOnes) {
         EXPECT_EQ(TWindowState::Maximized, p.WindowState);
         EXPECT_EQ((TWindowRect{10, 10, 800, 600}), p.WindowRect);
         EXPECT_EQ(" C:\\log ", p.LogDir);
-        EXPECT_EQ(3, p.LastQNum);
+        EXPECT_EQ(3, p.LastSiteIndex);
         EXPECT_EQ("Before", p.NumFont.Name); // an empty NUMFONT leaves the font alone
         EXPECT_EQ("Courier", p.FixeFont.Name);
         EXPECT_EQ(0xFFu, p.FixeFont.Color);
         // Closing while maximized keeps the rectangle from before.
         p.CollectWindow(TWindowState::Maximized, {0, 0, 1024, 768});
-        p.LastQNum = -1;
+        p.LastSiteIndex = -1;
         p.LogDir.clear();
         std::string error;
         EXPECT_TRUE(p.Save(&error)) << error;
@@ -92,7 +92,7 @@ TEST_F(InitParam, DamagedValuesFallBackToDefaults) {
     TInitParam p;
     p.Load(path);
     p.FileName.clear();
-    EXPECT_EQ(0, p.LastQNum);
+    EXPECT_EQ(0, p.LastSiteIndex);
     EXPECT_EQ(TWindowState::Normal, p.WindowState);
     EXPECT_EQ(TWindowRect{}, p.WindowRect);
     EXPECT_EQ(TFontSpec{}, p.NumFont); // a wrong field count leaves the font as it was
@@ -104,7 +104,7 @@ TEST_F(InitParam, AFailedSaveKeepsTheOldFile) {
     WriteFile(path, old);
     TInitParam p;
     p.Load(path);
-    p.LastQNum = 5;
+    p.LastSiteIndex = 5;
     std::string error;
     bool ok = true;
     {
@@ -124,7 +124,7 @@ TEST_F(InitParam, AnUnreadableFileIsNeitherFatalNorOverwritten) {
     std::filesystem::create_directory(path); // exists, but cannot be read as a file
     TInitParam p;
     p.Load(path);
-    EXPECT_EQ(0, p.LastQNum);
+    EXPECT_EQ(0, p.LastSiteIndex);
     std::string error;
     EXPECT_FALSE(p.Save(&error));
     EXPECT_EQ(SystemMessage(EISDIR), error);
@@ -139,7 +139,7 @@ TEST_F(InitParam, AFileReadUpToANulIsReportedAndKeptBesideItBeforeItIsReplaced) 
     WriteFile(path, damaged);
     TInitParam p;
     p.Load(path);
-    EXPECT_EQ(3, p.LastQNum);
+    EXPECT_EQ(3, p.LastSiteIndex);
     EXPECT_TRUE(p.LoadProblem.starts_with(Sjis("データが読込めません!") + "\n" + path + "\n" +
                                           Sjis("2 行目に NUL 文字があります")))
         << p.LoadProblem;
