@@ -203,28 +203,32 @@ void AnalysePuzzle(const TPuzzleLine& puzzle, const TOptions& options, TAnalysis
     Flush(out);
 }
 
-} // namespace
+// What the command line asks for.
+struct TCommand {
+    TOptions Options;
+    std::vector<std::string> Files;
+    std::vector<std::string> Books;
+    std::string ToBook;
+};
 
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    TOptions options;
-    std::vector<std::string> files;
-    std::vector<std::string> books;
-    std::string toBook;
+// Reads the arguments into command; the exit status when the program is done already (help,
+// or a bad argument).
+std::optional<int> ReadArguments(int argc, char** argv, TCommand& command) {
+    TOptions& options = command.Options;
     bool onlyFiles = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-')
-            files.push_back(arg);
+            command.Files.push_back(arg);
         else if (arg == "--book" || arg == "--to-book") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 std::cerr << "ravelo-analyse: " << arg << " needs a BOOK file\n";
                 return 2;
             }
             if (arg == "--book")
-                books.push_back(argv[++i]);
+                command.Books.push_back(argv[++i]);
             else
-                toBook = argv[++i];
+                command.ToBook = argv[++i];
         } else if (arg == "--")
             onlyFiles = true;
         else if (arg == "--check")
@@ -263,31 +267,39 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!toBook.empty() && !books.empty()) {
+    return std::nullopt;
+}
+
+// The exit status for options that do not go together, or nothing when they do.
+std::optional<int> RefusedCombination(const TCommand& command) {
+    const TOptions& options = command.Options;
+    const bool books = !command.Books.empty();
+    const bool toBook = !command.ToBook.empty();
+    if (toBook && books) {
         std::cerr << "ravelo-analyse: --book and --to-book cannot be used together\n";
         return 2;
     }
-    if (options.Count && (options.Check || !books.empty() || !toBook.empty())) {
+    if (options.Count && (options.Check || books || toBook)) {
         std::cerr << "ravelo-analyse: --count cannot be used with --check, --book or --to-book\n";
         return 2;
     }
-    if (options.Generate >= 0 && (options.Check || options.Count || options.Rate ||
-                                  !books.empty() || !toBook.empty() || !files.empty()))
+    if (options.Generate >= 0 && (options.Check || options.Count || options.Rate || books ||
+                                  toBook || !command.Files.empty()))
         return Usage(
             "--generate takes no FILEs and no --check, --count, --rate, --book or --to-book");
     if (options.Generate < 0 && (options.RatingGiven || options.Seed))
         return Usage("--rating and --seed go with --generate");
-    if (options.Rate && (options.Check || options.Count || !books.empty() || !toBook.empty()))
+    if (options.Rate && (options.Check || options.Count || books || toBook))
         return Usage("--rate cannot be used with --check, --count, --book or --to-book");
-    if (options.Generate >= 0) return GeneratePuzzles(options);
-    if (!books.empty() && !files.empty()) {
+    if (options.Generate < 0 && books && !command.Files.empty()) {
         std::cerr << "ravelo-analyse: --book takes no puzzle FILEs\n";
         return 2;
     }
-    if (files.empty()) files.push_back("-");
-    if (!toBook.empty()) return ImportToBook(toBook, files, options.Cross);
-    if (!books.empty()) return AnalyseBooks(books, options.Check);
+    return std::nullopt;
+}
 
+// Counts, rates or analyses every puzzle of the files, one result line each.
+int AnalysePuzzleFiles(const std::vector<std::string>& files, const TOptions& options) {
     int status = 0;
     std::string out;
     TAnalysisRun run;
@@ -319,4 +331,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    TCommand command;
+    if (const auto done = ReadArguments(argc, argv, command)) return *done;
+    if (const auto refused = RefusedCombination(command)) return *refused;
+    if (command.Options.Generate >= 0) return GeneratePuzzles(command.Options);
+    if (command.Files.empty()) command.Files.push_back("-");
+    if (!command.ToBook.empty())
+        return ImportToBook(command.ToBook, command.Files, command.Options.Cross);
+    if (!command.Books.empty()) return AnalyseBooks(command.Books, command.Options.Check);
+    return AnalysePuzzleFiles(command.Files, command.Options);
 }
