@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 namespace ravelo {
@@ -17,15 +18,13 @@ QString& Title() {
 } // namespace
 
 QTranslator* InstallQtTranslations(QCoreApplication& application) {
-    auto* translator = new QTranslator(&application);
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                          QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return nullptr;
-    }
-    QCoreApplication::installTranslator(translator);
-    return translator;
+    translator->setParent(&application);
+    QCoreApplication::installTranslator(translator.get());
+    return translator.release();
 }
 
 QString ApplicationTitle() {
