@@ -108,6 +108,13 @@ void BM_StartupToFirstPaint_x11(benchmark::State& state) {
                 if (program.readLine().startsWith("ravelo-test: first-paint")) painted = true;
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        // The program's peak resident memory up to its first paint.
+        QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    state.counters["peak_rss_kib"] =
+                        line.mid(6).trimmed().split(' ').value(0).toDouble();
         program.terminate();
         program.waitForFinished(5000);
         if (!painted) {
