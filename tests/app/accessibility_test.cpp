@@ -132,9 +132,17 @@ TEST_F(A11yGrid, TheFocusedCellFollowsTheCursor) {
     EXPECT_EQ(focused->text(QAccessible::Name), "2行2列 6 初期配置");
 }
 
-TEST_F(A11yGrid, TheGridSaysWhenTheBoardIsSolved) {
+TEST_F(A11yGrid, TheGridAndTheDigitSelectorSayWhenTheBoardIsSolved) {
+    QAccessibleInterface* selector = QAccessible::queryAccessibleInterface(DigitSelector());
+    ASSERT_EQ(selector->childCount(), 9);
+    EXPECT_EQ(selector->child(4)->role(), QAccessible::Button);
+    EXPECT_EQ(selector->child(4)->text(QAccessible::Name), "5");
+    EXPECT_TRUE(NumGrid()->accessibleDescription().isEmpty());
+
     LoadPuzzle(CorpusLine("easy.sol.txt", 0));
     EXPECT_EQ(NumGrid()->accessibleDescription(), "解けました");
+    EXPECT_EQ(selector->child(4)->text(QAccessible::Name), "5 完成");
+    EXPECT_TRUE(selector->child(4)->state().checked);
 }
 
 } // namespace

@@ -143,6 +143,7 @@ void TMainForm::BuildSelectorRow() {
     FDigitSelector->setFont(SelectorFont());
     FDigitSelector->SetCtl3D(false);
     FDigitSelector->setFocusPolicy(Qt::NoFocus);
+    FDigitSelector->SetSelectedWord(QStringLiteral("完成"));
     FDigitSelector->SetItems(
         QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
