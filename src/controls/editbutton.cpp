@@ -31,6 +31,11 @@ TEditButton::TEditButton(QWidget* parent)
     resize(sizeHint());
 }
 
+void TEditButton::SetBoxName(const QString& name) {
+    setAccessibleName(name);
+    FEdit->setAccessibleName(name);
+}
+
 QSize TEditButton::sizeHint() const {
     return {DefaultEditWidth + DefaultButtonSize + FBevelWidth, DefaultButtonSize};
 }

@@ -47,6 +47,8 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
 
+    // Names the box for assistive technologies, on the edit box too: it is what takes the focus.
+    void SetBoxName(const QString& name);
     QLineEdit* Edit() const { return FEdit; }
     QToolButton* Button() const { return FButton; }
 

@@ -1,8 +1,10 @@
 #include "selectgrid.h"
 
+#include "selectgridaccessible.h"
 #include "selectgridgeometry.h"
 #include "sunkenedge.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@ QColor SystemColor(const QWidget* widget, QPalette::ColorRole role) {
 } // namespace
 
 TSelectGrid::TSelectGrid(QWidget* parent) : QWidget(parent) {
+    InstallSelectGridAccessible();
     setFocusPolicy(Qt::NoFocus);
     FColor = SystemColor(this, QPalette::Base);
     FColWidths.assign(5, FDefaultColWidth);
@@ -76,7 +79,16 @@ std::uint32_t TSelectGrid::SelectedMask() const {
 void TSelectGrid::SetSelectedMask(std::uint32_t mask) {
     const std::vector<bool> flags =
         FlagsFromMask(mask, static_cast<std::size_t>(ItemCount()), FReversebit);
-    for (int i = 0; i < ItemCount(); ++i) FItems[i].Selected = flags[static_cast<std::size_t>(i)];
+    for (int i = 0; i < ItemCount(); ++i) {
+        const bool selected = flags[static_cast<std::size_t>(i)];
+        if (FItems[i].Selected == selected) continue;
+        FItems[i].Selected = selected;
+        // Only while a reader listens: the analysis run sets the mask after every digit.
+        if (!QAccessible::isActive()) continue;
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        named.setChild(i);
+        QAccessible::updateAccessibility(&named);
+    }
 }
 
 int TSelectGrid::ItemAt(int col, int row) const {

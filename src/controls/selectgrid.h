@@ -46,6 +46,9 @@ public:
     std::uint32_t SelectedMask() const;
     // Sets every flag from the mask; the caller repaints.
     void SetSelectedMask(std::uint32_t mask);
+    // What assistive technologies hear after a selected item's text ("完成"); none by default.
+    QString SelectedWord() const { return FSelectedWord; }
+    void SetSelectedWord(const QString& word) { FSelectedWord = word; }
     int ItemAt(int col, int row) const;
 
     int ColCount() const { return static_cast<int>(FColWidths.size()); }
@@ -115,6 +118,7 @@ private:
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     bool FCtl3D = true;
     bool FClickPending = false;
+    QString FSelectedWord;
 };
 
 } // namespace ravelo

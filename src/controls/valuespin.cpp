@@ -207,6 +207,11 @@ void TValueSpin::SetEditColor(const QColor& color) {
     FEdit->setPalette(pal);
 }
 
+void TValueSpin::SetBoxName(const QString& name) {
+    setAccessibleName(name);
+    FEdit->setAccessibleName(name);
+}
+
 void TValueSpin::SetTabStop(bool value) {
     FTabStop = value;
     setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus);

@@ -74,6 +74,8 @@ public:
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
 
+    // Names the box for assistive technologies, on the edit box too: it is what takes the focus.
+    void SetBoxName(const QString& name);
     TValueEdit* Edit() const { return FEdit; }
     QToolButton* UpButton() const { return FUp; }
     QToolButton* DownButton() const { return FDown; }

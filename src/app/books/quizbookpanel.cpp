@@ -173,6 +173,7 @@ void TQuizBookPanel::BuildPanel(QWidget* parent) {
     title->SetAlignment(TAlignment::taCenter);
     title->SetLayout(TTextLayout::tlCenter);
     title->setGeometry(0, 0, PanelWidth, TitleHeight);
+    title->setAccessibleName(QStringLiteral("クイズブック管理"));
 
     BuildCommandBar();
     BuildSiteRow();
@@ -234,6 +235,8 @@ void TQuizBookPanel::BuildCommandBar() {
     FBookProp->setIconText(QStringLiteral("ブック名変更"));
     FBookProp->setToolTip(QStringLiteral("ブック名変更"));
     FQuizAddAction->setToolTip(QStringLiteral("現在のクイズを登録"));
+    // Icon buttons have no text for a screen reader to speak; their hint says what they do.
+    for (QWidget* b : FCommandButtons) b->setAccessibleName(b->toolTip());
 }
 
 void TQuizBookPanel::BuildSiteRow() {
@@ -241,6 +244,7 @@ void TQuizBookPanel::BuildSiteRow() {
     FSiteList->setObjectName(QStringLiteral("SiteList"));
     FSiteList->setEditable(false);
     FSiteList->setToolTip(QStringLiteral("サイト名"));
+    FSiteList->setAccessibleName(QStringLiteral("サイト"));
     FSiteList->setGeometry(2, SiteRowTop, 111, SiteRowHeight);
     connect(FSiteList, &QComboBox::activated, this, [this] { SiteListChange(); });
 
@@ -249,6 +253,7 @@ void TQuizBookPanel::BuildSiteRow() {
         auto* b = new QToolButton(FPanel);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
+        b->setAccessibleName(hint);
         b->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
         b->setIconSize(QSize(12, 12));
         b->setAutoRaise(true);
@@ -276,12 +281,14 @@ void TQuizBookPanel::BuildLists(int height) {
     };
     FBookList = new QListWidget(FPanel);
     FBookList->setObjectName(QStringLiteral("BookList"));
+    FBookList->setAccessibleName(QStringLiteral("問題集"));
     FBookList->setSelectionMode(QAbstractItemView::SingleSelection);
     FBookList->setGeometry(0, BookListTop, PanelWidth, BookListHeight);
     chooseOnClick(FBookList, &TQuizBookPanel::BookListClick);
 
     FQuizList = new QListWidget(FPanel);
     FQuizList->setObjectName(QStringLiteral("ListBox1"));
+    FQuizList->setAccessibleName(QStringLiteral("クイズ"));
     FQuizList->setSelectionMode(QAbstractItemView::SingleSelection);
     FQuizList->setUniformItemSizes(true);
     FQuizList->setItemDelegate(new TFixedRowDelegate(FQuizList));
@@ -307,6 +314,7 @@ void TQuizBookPanel::BuildSpins(QWidget* row) {
         auto* s = new TValueSpin(row);
         s->setObjectName(QLatin1String(name));
         s->setToolTip(hint);
+        s->SetBoxName(hint);
         s->SetMin(0);
         s->SetMax(int16_t(max));
         s->SetIncrement(1);

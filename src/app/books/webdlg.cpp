@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <algorithm>
 
 namespace ravelo {
@@ -54,6 +55,9 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
         connect(nameEdit, finished, this, [this] { FEditingEnds = false; });
     Name->setInsertPolicy(QComboBox::NoInsert);
     Name->setGeometry(82, 14, 236, 22);
+    nameLabel->setBuddy(Name);
+    Name->setAccessibleName(QStringLiteral("ブック名"));
+    nameEdit->setAccessibleName(QStringLiteral("ブック名"));
     auto* urlLabel = new QLabel(QStringLiteral("HP："), SiteBox);
     urlLabel->setGeometry(12, 47, 70, 16);
     URL = new QComboBox(SiteBox);
@@ -63,6 +67,9 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
     // Completion offers another site's address, but never rewrites the letters the user typed.
     URL->completer()->setCaseSensitivity(Qt::CaseSensitive);
     URL->setGeometry(82, 44, 236, 22);
+    urlLabel->setBuddy(URL);
+    URL->setAccessibleName(QStringLiteral("HP"));
+    URL->lineEdit()->setAccessibleName(QStringLiteral("HP"));
 
     LoginBox = new QGroupBox(QStringLiteral("ログイン登録"), this);
     LoginBox->setObjectName(QStringLiteral("GroupBox2"));
@@ -81,6 +88,8 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
         box->SetValidButton(false);
         box->SetTabStop(true);
         label->setBuddy(box->Edit());
+        box->SetBoxName(caption);
+        box->Button()->setAccessibleName(caption + QStringLiteral("をコピー"));
         return box;
     };
     UserName = loginBox("UserName", QStringLiteral("ユーザー名"), 26);

@@ -11,6 +11,33 @@ TBoardCellPainter::TBoardCellPainter(const TNumMatrix& board, const TCellNames& 
                                      const QFont& digitFont, const QFont& candidateFont)
     : Board(board), Names(names), DigitFont(digitFont), CandidateFont(candidateFont) {}
 
+QString TBoardCellPainter::DescribeCell(int col, int row) const {
+    const uint16_t candidates = Board.Candidates(row, col);
+    QString digits;
+    for (int digit = 1; digit <= 9; ++digit)
+        if (candidates & DigitBit(digit)) digits += QStringLiteral(" %1").arg(digit);
+    QString words;
+    switch (Board.CellKind(row, col)) {
+    case TCellKind::Open:
+        words = QStringLiteral("空き");
+        // All nine are no news; the display leaves such a cell blank too.
+        if (candidates != 0 && candidates != kAllDigits) words += QStringLiteral(" 候補") + digits;
+        break;
+    case TCellKind::Given:
+        words = digits.mid(1) + QStringLiteral(" 初期配置");
+        break;
+    case TCellKind::Entered:
+        words = digits.mid(1) + QStringLiteral(" 入力");
+        break;
+    case TCellKind::Deduced:
+        words = digits.mid(1) + QStringLiteral(" 解析");
+        break;
+    }
+    if (!Board.CellConsistent(row, col)) words += QStringLiteral(" 重複");
+    const QString name = Names.DescribeCellName(row, col);
+    return name.isEmpty() ? words : words + QLatin1Char(' ') + name;
+}
+
 void TBoardCellPainter::PaintCell(QPainter& p, const TCellPaint& cell) const {
     const int row = cell.Row;
     const int col = cell.Col;

@@ -19,6 +19,9 @@ public:
     // the digits.
     virtual void DrawCellName(QPainter& painter, int row, int col, const QRect& rect,
                               const QColor& fill) const = 0;
+    // The cell's name and role in words, "名前 A 解答欄"; empty for an unnamed cell. Only the
+    // window's names are read aloud, so the drawing-only names need not say anything.
+    virtual QString DescribeCellName(int /*row*/, int /*col*/) const { return {}; }
 
 protected:
     ~TCellNames() = default;
@@ -26,8 +29,9 @@ protected:
 
 // Paints the cells of the main window's number grid from the board: the box tint, clashes,
 // the digit pick's highlight, given, entered and deduced digits in their colours, the
-// candidates of open cells small, and the names of relay cells. Reads the board only.
-class TBoardCellPainter : public TCellPainter {
+// candidates of open cells small, and the names of relay cells. Reads the board only. It also
+// says in words what it paints, for assistive technologies.
+class TBoardCellPainter : public TCellPainter, public TCellDescriber {
 public:
     TBoardCellPainter(const TNumMatrix& board, const TCellNames& names, const QFont& digitFont,
                       const QFont& candidateFont);
@@ -37,6 +41,7 @@ public:
     uint16_t Highlight() const { return HighlightMask; }
 
     void PaintCell(QPainter& painter, const TCellPaint& cell) const override;
+    QString DescribeCell(int col, int row) const override;
 
 private:
     const TNumMatrix& Board;

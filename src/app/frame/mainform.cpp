@@ -55,6 +55,7 @@ TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
 TMainForm::~TMainForm() {
     // The grid is a child widget and outlives the members.
     FNumGrid->SetCellPainter(nullptr);
+    FNumGrid->SetCellDescriber(nullptr);
 }
 
 uint16_t TMainForm::HighlightMask() const {
@@ -142,6 +143,7 @@ void TMainForm::BuildSelectorRow() {
     FDigitSelector->setFont(SelectorFont());
     FDigitSelector->SetCtl3D(false);
     FDigitSelector->setFocusPolicy(Qt::NoFocus);
+    FDigitSelector->SetSelectedWord(QStringLiteral("完成"));
     FDigitSelector->SetItems(
         QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
@@ -163,6 +165,7 @@ void TMainForm::BuildParts() {
     FCellPainter =
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
     FNumGrid->SetCellPainter(FCellPainter.get());
+    FNumGrid->SetCellDescriber(FCellPainter.get());
     FPanel =
         std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, FRightPanel, FSelectorRow);
     connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::QuizChosen);
@@ -262,12 +265,18 @@ void TMainForm::RefreshWindow() {
     FDigitSelector->SetSelectedMask(FBoard->CompleteDigits());
     FDigitSelector->update();
     FSolved = FBoard->IsSolved();
+    AnnounceBoard(FSolved ? QStringLiteral("解けました") : QString());
     FRelay->RefreshRelayState(FSolved);
     FUndoBtn->setEnabled(FBoard->CanUndo());
     FRelay->RefreshRelayCommands();
     FCellPainter->SetHighlightMask(0);
     FNumGrid->update();
     SolveTimerBoardRefreshed();
+}
+
+// A reader speaks the grid's description when it changes: the one way Qt 6.4 announces.
+void TMainForm::AnnounceBoard(const QString& words) {
+    if (FNumGrid->accessibleDescription() != words) FNumGrid->setAccessibleDescription(words);
 }
 
 void TMainForm::ShowFixedCells() {

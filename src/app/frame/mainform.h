@@ -103,6 +103,8 @@ private:
     void NumGridKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void AdvanceCursor();
     void ShowFixedCells();
+    // Tells assistive technologies how the board stands ("解けました"); empty says nothing.
+    void AnnounceBoard(const QString& words);
     void SetRunningCommands(bool running);
     void FinishRun();
     // A quiz of the open book is on the board.

@@ -46,6 +46,7 @@ void TMainForm::RunBtnClick() {
 
 void TMainForm::FinishRun() {
     RefreshWindow();
+    AnnounceBoard(FSolved ? QStringLiteral("解析終了 解けました") : QStringLiteral("解析終了"));
     SetRunningCommands(false);
     emit RunFinished();
     if (FCloseAfterRun) {

@@ -21,6 +21,7 @@ const QRect TimerPlace(368, 0, 50, 18);
 void TMainForm::BuildSolveTimer() {
     FSolveTimer = new TSolveTimerLabel(FLeftPanel);
     FSolveTimer->setObjectName(QStringLiteral("SolveTimer"));
+    FSolveTimer->setAccessibleName(QStringLiteral("解答時間"));
     FSolveTimer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FSolveTimer->setGeometry(TimerPlace);
     FSolveTimer->raise();

@@ -1,4 +1,5 @@
 #include "frame/numgrid.h"
+#include "frame/numgridaccessible.h"
 #include "sunkenedge.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,25 @@ TNumGrid::TNumGrid(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(GridGeometry::Width, GridGeometry::Height);
+    InstallNumGridAccessible();
+}
+
+QString TNumGrid::CellDescription(int col, int row) const {
+    QString content;
+    if (Describer)
+        content = Describer->DescribeCell(col, row);
+    else
+        content =
+            Texts[Index(col, row)].isEmpty() ? QStringLiteral("空き") : Texts[Index(col, row)];
+    return QStringLiteral("%1行%2列 ").arg(row + 1).arg(col + 1) + content;
+}
+
+// Only while a reader listens: building the events costs on every cell the analysis run draws.
+void TNumGrid::NotifyCell(QAccessible::Event type, int col, int row) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, type);
+    event.setChild(Index(col, row));
+    QAccessible::updateAccessibility(&event);
 }
 
 QSize TNumGrid::sizeHint() const {
@@ -31,6 +51,7 @@ void TNumGrid::SetCell(int col, int row, const QString& text) {
     if (t == text) return;
     t = text;
     update(CellRect(col, row));
+    NotifyCell(QAccessible::NameChanged, col, row);
 }
 
 void TNumGrid::DrawCellNow(int col, int row) {
@@ -55,6 +76,8 @@ void TNumGrid::MoveTo(int col, int row) {
     CurRow = row;
     update(old);
     update(CellRect(col, row));
+    NotifyCell(QAccessible::Selection, col, row);
+    if (hasFocus()) NotifyCell(QAccessible::Focus, col, row);
 }
 
 void TNumGrid::paintEvent(QPaintEvent* event) {
@@ -132,6 +155,8 @@ void TNumGrid::mousePressEvent(QMouseEvent* event) {
 void TNumGrid::focusInEvent(QFocusEvent* event) {
     update(CellRect(CurCol, CurRow));
     QWidget::focusInEvent(event);
+    // The reader follows the cell, not just the grid.
+    NotifyCell(QAccessible::Focus, CurCol, CurRow);
 }
 
 void TNumGrid::focusOutEvent(QFocusEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/numgridgeometry.h"
 
+#include <QAccessible>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -26,6 +27,14 @@ public:
     virtual void PaintCell(QPainter& painter, const TCellPaint& cell) const = 0;
 };
 
+// Says in words what a cell holds, for assistive technologies: the grid knows only its texts.
+class TCellDescriber {
+public:
+    virtual ~TCellDescriber() = default;
+    // The content without the position: "7 初期配置", "空き 候補 1 4 9".
+    virtual QString DescribeCell(int col, int row) const = 0;
+};
+
 // The 9 x 9 number grid: keeps one display text per cell and a cursor, and leaves the drawing
 // of every cell to its cell painter (none: cells stay in the line colour). Typed characters,
 // key-downs and cell selections are reported as signals; the grid itself only moves the cursor
@@ -38,6 +47,11 @@ public:
     // The painter is not owned and must outlive the grid or be replaced first.
     void SetCellPainter(const TCellPainter* painter) { Painter = painter; }
     const TCellPainter* CellPainter() const { return Painter; }
+
+    // Not owned, like the painter. Without one a cell is described by its display text.
+    void SetCellDescriber(const TCellDescriber* describer) { Describer = describer; }
+    // The cell's position and content in words: "3行5列 7 入力".
+    QString CellDescription(int col, int row) const;
 
     QString Cell(int col, int row) const { return Texts[Index(col, row)]; }
     // Changing a text schedules a repaint of that cell.
@@ -74,8 +88,10 @@ protected:
 private:
     static int Index(int col, int row) { return row * 9 + col; }
     void MoveTo(int col, int row);
+    void NotifyCell(QAccessible::Event event, int col, int row);
 
     const TCellPainter* Painter = nullptr;
+    const TCellDescriber* Describer = nullptr;
     std::array<QString, 81> Texts;
     int CurCol = 0;
     int CurRow = 0;

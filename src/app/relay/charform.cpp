@@ -214,6 +214,7 @@ TCharForm::TCharForm(QWidget* owner)
     AlphaGrid = new TCharGrid(std::vector<int>(AlphaCols, AlphaCell), AlphaCell, AlphaRows(),
                               PixelFont(QStringLiteral("Arial"), 12, QFont::Bold), this);
     AlphaGrid->setObjectName(QStringLiteral("Alpha"));
+    AlphaGrid->setAccessibleName(QStringLiteral("英字"));
     AlphaGrid->move(0, 0);
 
     std::vector<int> widths(CharCols, CharCellWidth);
@@ -221,6 +222,7 @@ TCharForm::TCharForm(QWidget* owner)
     KanaGrid = new TCharGrid(widths, CharCellHeight, SyllabaryRows(),
                              PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12, QFont::Bold), this);
     KanaGrid->setObjectName(QStringLiteral("CharGrid"));
+    KanaGrid->setAccessibleName(QStringLiteral("かな"));
     KanaGrid->move(0, m.AlphaHeight);
 
     for (TCharGrid* grid : {AlphaGrid, KanaGrid}) {

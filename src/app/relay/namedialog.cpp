@@ -66,6 +66,7 @@ TNameDialog::TNameDialog(TUserMessages& messages, QWidget* parent)
     NameBox = new QLineEdit(this);
     NameBox->setObjectName(QStringLiteral("NameBox"));
     NameBox->setGeometry(55, 10, 116, 20);
+    NameBox->setAccessibleName(QStringLiteral("名前"));
     NameBox->installEventFilter(this);
 
     AttrBox = new QGroupBox(QStringLiteral("属性"), this);

@@ -124,6 +124,8 @@ void TRelayBars::BuildAnswerBar() {
     FAnswer = new TAnswerBox(FAnswerBar);
     FAnswer->setObjectName(QStringLiteral("Answer"));
     FAnswer->setReadOnly(true);
+    FAnswerCaption->setBuddy(FAnswer);
+    FAnswer->setAccessibleName(QStringLiteral("解答欄"));
     FAnswer->setFrame(false);
     FAnswer->setFixedWidth(80);
     FAnswer->setFont(PixelFont(QStringLiteral("Arial"), 21, QFont::Bold));
@@ -386,6 +388,29 @@ bool TRelayBars::BoxBearsName(int row, int col) const {
 
 bool TRelayBars::IsAnswerCell(int row, int col) const {
     return Names.AttrAt(row, col) == TNameAttr::Answer;
+}
+
+QString TRelayBars::DescribeCellName(int row, int col) const {
+    const std::string name = Names.NameAt(row, col);
+    if (name.empty()) return {};
+    QString role;
+    switch (Names.AttrAt(row, col)) {
+    case TNameAttr::CopySource:
+        role = QStringLiteral(" コピー元");
+        break;
+    case TNameAttr::PasteDest:
+        role = QStringLiteral(" 貼付先");
+        break;
+    case TNameAttr::CopyPaste:
+        role = QStringLiteral(" コピー＆貼付");
+        break;
+    case TNameAttr::Answer:
+        role = QStringLiteral(" 解答欄");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("名前 ") + SjisToQString(name) + role;
 }
 
 void TRelayBars::DrawCellName(QPainter& p, int row, int col, const QRect& rect,

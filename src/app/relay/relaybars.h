@@ -3,8 +3,8 @@
 #include "names/namelist.h"
 
 #include <QChar>
-#include <QList>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <string>
@@ -53,6 +53,7 @@ public:
     bool IsAnswerCell(int row, int col) const override;
     void DrawCellName(QPainter& painter, int row, int col, const QRect& rect,
                       const QColor& fill) const override;
+    QString DescribeCellName(int row, int col) const override;
 
     // The handlers of the commands.
     void N_CopyClick();

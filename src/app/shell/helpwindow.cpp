@@ -23,6 +23,7 @@ THelpWindow::THelpWindow(QWidget* mainWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FBrowser);
     FBrowser->setObjectName(QStringLiteral("HelpText"));
+    FBrowser->setAccessibleName(QStringLiteral("ヘルプ"));
     FBrowser->setAccessibleName(QStringLiteral("使い方"));
     FBrowser->setOpenExternalLinks(true);
     FBrowser->setSource(QUrl(QStringLiteral("qrc:/help/manual.html")));
