@@ -117,6 +117,12 @@ TWebDlg::TWebDlg(TUserMessages& messages, QWidget* parent) : QDialog(parent), Me
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TWebDlg::~TWebDlg() {
+    // The name box ends its editing as it goes with the dialog's children: by then this is no
+    // longer a site dialog to note it in.
+    if (QLineEdit* edit = Name->lineEdit()) edit->disconnect(this);
+}
+
 void TWebDlg::FillSiteLines(const TNodeList& sites) {
     SiteLines.clear();
     for (std::size_t i = 0; i < sites.Count(); ++i) SiteLines.push_back(sites.SiteLine(i));

@@ -25,6 +25,7 @@ class TWebDlg : public QDialog {
 public:
     // Tells the user why a value is refused through `messages`.
     explicit TWebDlg(TUserMessages& messages, QWidget* parent = nullptr);
+    ~TWebDlg() override;
 
     // One comma text per site, in catalogue order (TNodeList::SiteLine, CP932): items 2 to 6
     // are the name, the address, the user name, the password and the mail address.
