@@ -181,11 +181,14 @@ void TMainForm::BuildParts() {
     FHelpAction->setShortcut(QKeySequence::HelpContents);
     FHelpAction->setShortcutContext(Qt::WindowShortcut);
     FHelpAction->setToolTip(QStringLiteral("使い方を表示 (F1)"));
-    connect(FHelpAction, &QAction::triggered, this, [this] { FHelp->ShowAt(); });
+    connect(FHelpAction, &QAction::triggered, this, [this] {
+        // Made when first asked for: the manual costs start-up time and memory.
+        if (!FHelp) FHelp = new THelpWindow(this);
+        FHelp->ShowAt();
+    });
     addAction(FHelpAction);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addAction(FHelpAction);
-    FHelp = new THelpWindow(this);
     BuildSolveTimer();
     SetTabOrder();
 }
