@@ -1,4 +1,5 @@
 #include "selectgridaccessible.h"
+#include "accessiblefactory.h"
 #include "selectgrid.h"
 
 #include <QAccessible>
@@ -88,20 +89,10 @@ private:
     mutable std::vector<QAccessible::Id> ItemIds;
 };
 
-QAccessibleInterface* SelectGridFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String(TSelectGrid::staticMetaObject.className())) return nullptr;
-    auto* grid = qobject_cast<TSelectGrid*>(object);
-    return grid ? new TSelectGridAccessible(grid) : nullptr;
-}
-
 } // namespace
 
 void InstallSelectGridAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(SelectGridFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory<TSelectGrid, TSelectGridAccessible>();
 }
 
 } // namespace ravelo

@@ -1,4 +1,5 @@
 #include "frame/numgridaccessible.h"
+#include "accessiblefactory.h"
 #include "frame/numgrid.h"
 
 #include <QAccessible>
@@ -150,20 +151,10 @@ private:
     mutable std::array<QAccessible::Id, 81> CellIds{};
 };
 
-QAccessibleInterface* NumGridFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String(TNumGrid::staticMetaObject.className())) return nullptr;
-    auto* grid = qobject_cast<TNumGrid*>(object);
-    return grid ? new TNumGridAccessible(grid) : nullptr;
-}
-
 } // namespace
 
 void InstallNumGridAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(NumGridFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory<TNumGrid, TNumGridAccessible>();
 }
 
 } // namespace ravelo
