@@ -284,6 +284,30 @@ std::string NotARegularFileMessage() {
     return Sjis("通常のファイルではありません");
 }
 
+namespace {
+
+// "-YYYYmmdd-HHMMSS" of the local time now, for the names of kept copies.
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+// The base of a file name cut so that `rest` bytes and a "-99" still fit behind it; the cut
+// keeps whole UTF-8 characters.
+void CutToFit(std::string& base, std::size_t rest) {
+    const std::size_t room = MaxFileNameBytes - rest - 3;
+    if (base.size() <= room) return;
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+}
+
+} // namespace
+
 bool WriteStampedFile(const std::string& folder, std::string base, const std::string& ext,
                       const std::string& content, std::string& path, std::string& error) {
     std::error_code made;
@@ -292,18 +316,9 @@ bool WriteStampedFile(const std::string& folder, std::string base, const std::st
         error = SystemMessage(made.value());
         return false;
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
-    // Room for the stamp, a "-99" and the suffix: a name too long for its own file still fits.
-    const std::size_t room = MaxFileNameBytes - std::strlen(stamp) - 3 - ext.size();
-    if (base.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-        base.resize(cut);
-    }
+    const std::string stamp = TimeStamp();
+    // A name too long for its own file still fits here.
+    CutToFit(base, stamp.size() + ext.size());
     std::string dir = folder;
     if (!dir.empty() && !dir.ends_with('/')) dir += '/';
     for (int n = 1; n < 100; ++n) {
@@ -318,20 +333,9 @@ bool WriteStampedFile(const std::string& folder, std::string base, const std::st
 
 bool KeepBeside(const std::string& path, const std::string& content, const char* tag,
                 std::string& backup, std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "-%Y%m%d-%H%M%S", &local);
-    const std::string suffix = std::string(".") + tag + stamp;
+    const std::string suffix = std::string(".") + tag + TimeStamp();
     std::string base = BaseOf(path);
-    // Room for the suffix and a "-99" behind it; the cut keeps whole UTF-8 characters.
-    const std::size_t room = MaxFileNameBytes - suffix.size() - 3;
-    if (base.size() > room) {
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
-        base.resize(cut);
-    }
+    CutToFit(base, suffix.size());
     IgnoreFileSizeSignal();
     for (int n = 1; n < 100; ++n) {
         backup = FolderOf(path) + base + suffix + (n > 1 ? "-" + std::to_string(n) : "");
