@@ -31,6 +31,7 @@ public:
     int MoveFocusAfterChars = -1; // the form moves on by itself after so many characters
     int FocusTakenAfterKeys = -1; // another window comes to the front after so many key events
     static constexpr TWindowId Taker = 99;
+    std::u32string Untypable; // characters the desktop's layout lacks
 
     std::string Joined() const {
         std::string all;
@@ -83,6 +84,7 @@ public:
             Focused = (Focused + 1) % Form.size();
         CountKeyEvent();
     }
+    bool CanType(char32_t c) override { return Untypable.find(c) == std::u32string::npos; }
     void Sleep(std::chrono::milliseconds pause) override {
         Now += pause.count();
         Calls.push_back(std::to_string(pause.count()));

@@ -51,6 +51,9 @@ public:
     virtual void PrepareCharacter(char32_t) {}
     // Types one character, whether or not the keyboard has a key for it.
     virtual void TypeCharacter(char32_t character) = 0;
+    // False for a character this desktop would drop instead of typing (one the current
+    // keyboard layout lacks, where the desktop cannot lend a key for it).
+    virtual bool CanType(char32_t) { return true; }
 
     virtual void Sleep(std::chrono::milliseconds pause) = 0;
     // The typing is over: undo whatever the desktop changed for it (spare key mappings).

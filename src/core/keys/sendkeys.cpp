@@ -270,8 +270,34 @@ bool TSendKeys::RunCode(std::uint8_t code) {
     return false;
 }
 
+bool TSendKeys::AllTypable(const std::string& keys) {
+    const std::size_t n = keys.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<std::uint8_t>(keys[i]);
+        std::string_view sjis;
+        if (b == Escape) {
+            ++i; // the code byte names a key, not a character
+        } else if (IsLead(b)) {
+            if (i + 1 < n) sjis = std::string_view(keys).substr(i++, 2);
+        } else if ((b >= 0xA0 && b <= 0xDF) || (b >= 0x21 && b <= 0x7E)) {
+            sjis = std::string_view(keys).substr(i, 1);
+        }
+        const char32_t cp = sjis.empty() ? 0 : CodePoint(sjis);
+        if (!cp || FDesktop.CanType(cp)) continue;
+        FRefused = true;
+        FStopped = true;
+        FSink.ShowMessage(
+            TMessageKind::Warning,
+            Sjis("「") + std::string(sjis) +
+                Sjis("」はこのデスクトップのキーボード配列では入力できない文字のため、"
+                     "何も入力しませんでした。"));
+        return false;
+    }
+    return true;
+}
+
 bool TSendKeys::SendKeys(const std::string& keys) {
-    if (FStopped) return false;
+    if (FStopped || !AllTypable(keys)) return false;
     FFocus = FDesktop.FocusWindow();
     FIme = ImeCharMode;
     const std::size_t n = keys.size();

@@ -43,8 +43,14 @@ public:
     bool FindTarget(TWindowId start, const std::vector<TWindowId>& own = {});
     // Brings the window to the front; false when it is not there within FrontBound.
     bool SetTarget(TWindowId window);
-    // False when the typing stopped because the focus left the target.
+    // False when the typing stopped because the focus left the target, or when it never began
+    // because the desktop cannot type one of the characters (Refused() then says so): a key
+    // string is typed whole or not at all.
     bool SendKeys(const std::string& keys);
+    bool Refused() const { return FRefused; }
+    // The check SendKeys makes first, for a caller that must know before it hides its windows:
+    // false, after saying which character the desktop cannot type, when one cannot.
+    bool AllTypable(const std::string& keys);
 
     void PressKey(std::uint16_t flags);
     void TypeByte(std::uint8_t byte);
@@ -78,6 +84,7 @@ private:
     TWindowId FFocus = NoWindow;
     bool FIme = false;
     bool FStopped = false;
+    bool FRefused = false;
     bool FEnded = false;
     struct THeldKey {
         std::uint8_t VirtualKey;

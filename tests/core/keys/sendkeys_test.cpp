@@ -278,3 +278,36 @@ TEST(SendKeys, StopsForGoodWhenAnotherWindowTakesTheFocus) {
             << n;
     }
 }
+
+// A layout that lacks one character, anywhere in the string (the double-byte one, the last
+// one, after an escape code): not one key goes out, and the message names only that character.
+TEST(SendKeys, TypesNothingWhenOneCharacterCannotBeTyped) {
+    struct TCase {
+        std::u32string Untypable;
+        std::string Keys, Named;
+    };
+    const TCase cases[] = {
+        {U"\u65E5", "alice" + Esc + "tpw\x93\xFA\x96\x7B", Sjis("「日」")},
+        {U"z", "alice" + Esc + "tpassz", "\x81\x75z\x81\x76"},
+        {U"\uFF71", Esc + "S\xB1", Sjis("「ｱ」")},
+    };
+    for (const TCase& c : cases) {
+        TRecordingDesktop desktop;
+        desktop.Untypable = c.Untypable;
+        TRecordingSink sink;
+        TSendKeys sender(desktop, sink);
+        EXPECT_FALSE(sender.SendKeys(c.Keys)) << c.Named;
+        EXPECT_TRUE(sender.Refused());
+        EXPECT_TRUE(KeyEvents(desktop.Calls).empty()) << desktop.Joined();
+        ASSERT_EQ(1u, sink.Texts().size());
+        EXPECT_EQ(0u, sink.Texts()[0].find(c.Named)) << SjisToUtf8(sink.Texts()[0]);
+        EXPECT_EQ(std::string::npos, sink.Texts()[0].find("pass"));
+    }
+    // An escape code's byte is a key, not a character: a layout without 't' still types Tab.
+    TRecordingDesktop desktop;
+    desktop.Untypable = U"t";
+    TRecordingSink sink;
+    TSendKeys sender(desktop, sink);
+    EXPECT_TRUE(sender.SendKeys("a" + Esc + "tb"));
+    EXPECT_FALSE(sender.Refused());
+}
