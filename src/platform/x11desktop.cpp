@@ -1,6 +1,7 @@
 #include "x11desktop.h"
 
 #include "files/sjis.h"
+#include "keysyms.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,58 +31,6 @@ constexpr auto MappingSettle = std::chrono::milliseconds(250);
 // Pause after giving a spare keycode a character, so the target has read the new mapping
 // before the key arrives.
 constexpr auto MappingPause = std::chrono::milliseconds(30);
-
-KeySym KeySymOf(char32_t c) {
-    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return c;
-    return 0x01000000 | c;
-}
-
-KeySym KeySymOfVirtualKey(std::uint8_t vk, bool extended) {
-    if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
-    if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
-    if (vk >= 0x70 && vk <= 0x7B) return XK_F1 + (vk - 0x70);
-    if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
-    switch (vk) {
-    case 0x08:
-        return XK_BackSpace;
-    case 0x09:
-        return XK_Tab;
-    case 0x0D:
-        return XK_Return;
-    case 0x10:
-        return XK_Shift_L;
-    case 0x11:
-        return extended ? XK_Control_R : XK_Control_L;
-    case 0x12:
-        return XK_Alt_L;
-    case 0x1B:
-        return XK_Escape;
-    case 0x20:
-        return XK_space;
-    case 0x21:
-        return XK_Prior;
-    case 0x22:
-        return XK_Next;
-    case 0x23:
-        return XK_End;
-    case 0x24:
-        return XK_Home;
-    case 0x25:
-        return XK_Left;
-    case 0x26:
-        return XK_Up;
-    case 0x27:
-        return XK_Right;
-    case 0x28:
-        return XK_Down;
-    case 0x2D:
-        return XK_Insert;
-    case 0x2E:
-        return XK_Delete;
-    default:
-        return NoSymbol;
-    }
-}
 
 class TX11Desktop : public TDesktop {
 public:
