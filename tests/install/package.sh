@@ -83,7 +83,7 @@ for exe in "$scratch"/unpacked/usr/bin/*; do
 done
 grep -Fq ", libqt6widgets6 " <<<"$depends" || bad "Depends lacks libqt6widgets6"
 recommends=$(field Recommends)
-for p in fonts-ipafont-gothic fonts-liberation2 xdg-utils "gnome-keyring | keepassxc | kwalletmanager"; do
+for p in fonts-ipafont-gothic fonts-liberation2 xdg-utils "gnome-keyring | keepassxc | kwalletmanager" qt6-wayland; do
     grep -Fq "$p" <<<"$recommends" || bad "Recommends lacks $p: $recommends"
 done
 

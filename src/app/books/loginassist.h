@@ -15,6 +15,7 @@ enum class TLoginResult {
     WindowNotFound, // "Window Not Found!" was shown; nothing typed
     FocusTaken,     // another window took the focus: the typing stopped there (said once)
     Unavailable,    // this desktop cannot type into other windows (said once); nothing typed
+    Untypable,      // the desktop cannot type a character of the login (said); nothing typed
 };
 
 // The login command of the site buttons: types the site's login name, Tab and password into
@@ -27,8 +28,11 @@ TLoginResult LoginAssist(const std::string& loginName, const std::string& passwo
                          const std::vector<TWindowId>& own, TDesktop* desktop,
                          const std::string& whyNot, TMessageSink& sink);
 
-// The same on this session's X11 desktop, from the program's main window: the desktop is
-// opened for the call and closed after it.
+// The same on this session's desktop, from the program's main window: the desktop is opened
+// for the call and closed after it. On X11 the target is the window below the program's; in a
+// Wayland session, where no client may see the others, the program hides its windows, types
+// into the window the compositor focuses then (the one the user came from) and shows them
+// again.
 TLoginResult LoginAssist(const std::string& loginName, const std::string& password,
                          const QWidget& mainWindow, TMessageSink& sink);
 

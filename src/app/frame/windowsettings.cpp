@@ -60,6 +60,11 @@ QColor FontSpecColour(const TFontSpec& record, const QPalette& palette) {
                   int(record.Color >> 16 & 0xFF));
 }
 
+// Wayland keeps where windows are to the compositor.
+static bool PositionsAreOurs() {
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
 void ApplyToWindow(const TInitParam& settings, QWidget& window) {
     switch (settings.WindowState) {
     case TWindowState::Maximized:
@@ -78,6 +83,7 @@ void ApplyToWindow(const TInitParam& settings, QWidget& window) {
     if (!settings.PlaceWindow(TFrameKind::Single, screen->geometry().width(),
                               screen->geometry().height(), g))
         return;
+    if (!PositionsAreOurs()) return;
     window.move(g.Left, g.Top);
 }
 
@@ -87,7 +93,13 @@ void CollectFromWindow(TInitParam& settings, const QWidget& window) {
     const TWindowState state =
         window.isMaximized() ? TWindowState::Maximized : TWindowState::Normal;
     const QRect frame = window.frameGeometry();
-    settings.CollectWindow(state, {frame.x(), frame.y(), frame.width(), frame.height()});
+    TWindowGeometry g{frame.x(), frame.y(), frame.width(), frame.height()};
+    // Where the compositor placed the window is not told: the place saved on X11 stays.
+    if (!PositionsAreOurs()) {
+        g.Left = settings.WindowRect.Left;
+        g.Top = settings.WindowRect.Top;
+    }
+    settings.CollectWindow(state, g);
 }
 
 } // namespace ravelo

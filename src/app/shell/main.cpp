@@ -53,10 +53,20 @@ bool AnswerInfoOption(int argc, char** argv) {
     return false;
 }
 
+// In a Wayland session the program is a Wayland client unless told otherwise (-platform or
+// QT_QPA_PLATFORM); X11 stays the fallback where Qt's Wayland plugin is missing.
+void PreferWaylandInItsSession() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (wayland) qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
+    PreferWaylandInItsSession();
     QGuiApplication::setDesktopFileName(QLatin1String(kAppId));
     QElapsedTimer started;
     started.start();

@@ -1,0 +1,175 @@
+// The login button in a Wayland session, as a user uses it: a Wayland-native Chromium shows a
+// login page, Ravelo's window comes up on top of it, the site is chosen and the button pressed.
+// Ravelo hides its window, the compositor gives the focus back to the browser and the keys go
+// there through the desktop's own channel. What reaches the page is read from its title through
+// the browser's debugging port. The compositor is named by RAVELO_TEST_DESKTOP.
+#include "chromiumlogin.h"
+#include "dialogrecorder.h"
+#include "files/datalist.h"
+#include "files/initparam.h"
+#include "files/nodelist.h"
+#include "files/sjis.h"
+#include "frame/mainform.h"
+#include "libsecretstore.h"
+#include "shell/datapaths.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ravelo {
+namespace {
+
+constexpr const char* UserName = "Ravelo_u01";
+
+QString Desktop() {
+    return qEnvironmentVariable("RAVELO_TEST_DESKTOP");
+}
+
+bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+class WaylandLogin : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        ASSERT_TRUE(Dir.isValid());
+        Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, "");
+        Settings.LastSiteIndex = -1;
+    }
+    void TearDown() override {
+        Form.reset();
+        if (!Approver.waitForFinished(5000)) Approver.kill();
+    }
+
+    void PrepareCatalogue(const std::string& password) {
+        ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
+        TLibSecretStore store;
+        TDataList catalogue(&store);
+        catalogue.LoadCatalogue(QFile::encodeName(Paths.CatalogueFile).toStdString());
+        TNodeInfo* other = catalogue.Sites().NewSite(0, "Other");
+        other->SiteUrl = "https://other.example/login";
+        other->LoginName = "someone";
+        other->Password = "not-this-one";
+        TNodeInfo* site = catalogue.Sites().NewSite(0, "Puzzles");
+        site->SiteUrl = "https://puzzles.example/login";
+        site->LoginName = UserName;
+        site->Password = Utf8ToSjis(password);
+        catalogue.Dirty = true;
+        catalogue.SaveCatalogue();
+        ASSERT_TRUE(store.Available()) << "the keyring did not take the passwords";
+    }
+
+    // Ravelo on top of the browser, the second site chosen from the list with Down keys.
+    void StartRaveloAndChooseSite() {
+        Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        ASSERT_TRUE(ProcessUntil([&] { return QGuiApplication::focusWindow() != nullptr; }))
+            << "the compositor gave Ravelo no focus";
+        auto* sites = Form->findChild<QComboBox*>(QStringLiteral("SiteList"));
+        ASSERT_NE(sites, nullptr);
+        ASSERT_EQ(sites->count(), 2);
+        sites->setFocus();
+        QTest::keyClick(sites, Qt::Key_Down);
+        QTest::keyClick(sites, Qt::Key_Down);
+        ASSERT_EQ(sites->currentText(), QStringLiteral("Puzzles"));
+    }
+
+    // Presses the login button; true once Ravelo's window is back. GNOME asks the user each
+    // time; the test answers its dialog as a user would, once it is up.
+    bool PressLogin() {
+        auto* button = Form->findChild<QAbstractButton*>(QStringLiteral("LoginBtn"));
+        if (!button || !button->isEnabled()) return false;
+        if (Desktop() == "mutter") {
+            Approver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            Approver.start(RAVELO_WAYLAND_DIR "/approve_consent.py");
+            if (!Approver.waitForStarted() || !Approver.waitForReadyRead(20000)) return false;
+        }
+        button->click();
+        return Form->isVisible();
+    }
+
+    QTemporaryDir Dir;
+    TDataPaths Paths;
+    TInitParam Settings;
+    TDialogRecorder Recorder;
+    QProcess Approver;
+    std::unique_ptr<TMainForm> Form;
+};
+
+TEST_F(WaylandLogin, TheButtonTypesNameAndPasswordIntoTheBrowserUnsubmitted) {
+    const std::string password = "Pw-" + MakeTestPassword().substr(0, 8) + "!x";
+    ASSERT_NO_FATAL_FAILURE(PrepareCatalogue(password));
+    TChromiumLogin browser(TChromiumLogin::TDisplay::Wayland);
+    ASSERT_TRUE(browser.WaitReady()) << "the browser did not show the login page";
+    ASSERT_NO_FATAL_FAILURE(StartRaveloAndChooseSite());
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(PressLogin()) << "Ravelo's window did not come back";
+    std::optional<TChromiumLogin::TFields> fields;
+    ProcessUntil([&] {
+        fields = browser.Read();
+        return fields && fields->Name == UserName && fields->Password == password;
+    });
+    ASSERT_TRUE(fields.has_value()) << "the title shows no fields";
+    EXPECT_EQ("", Mismatch(fields->Name, UserName)) << "the name field";
+    EXPECT_EQ("", Mismatch(fields->Password, password)) << "the password field";
+    EXPECT_FALSE(fields->Submitted);
+    std::printf("%s: one login from the press to the filled form: %lld ms\n", qPrintable(Desktop()),
+                static_cast<long long>(clock.elapsed()));
+    for (const auto& [kind, text] : Recorder.Messages)
+        EXPECT_EQ(kind, TMessageKind::Plain) << text.toStdString(); // the consent note only
+    browser.Stop();
+    EXPECT_FALSE(browser.ProfileHolds(password)) << "the browser wrote the password to disk";
+}
+
+// A compositor's virtual keyboard brings its own keymap, so "日本" arrives; the portal types
+// only what the current layout has, so there nothing at all is typed and the message names the
+// character.
+TEST_F(WaylandLogin, APasswordOutsideTheLayoutIsTypedWholeOrNotAtAll) {
+    const std::string password = "pw-日本-x";
+    ASSERT_NO_FATAL_FAILURE(PrepareCatalogue(password));
+    TChromiumLogin browser(TChromiumLogin::TDisplay::Wayland);
+    ASSERT_TRUE(browser.WaitReady()) << "the browser did not show the login page";
+    ASSERT_NO_FATAL_FAILURE(StartRaveloAndChooseSite());
+    ASSERT_TRUE(PressLogin());
+
+    std::optional<TChromiumLogin::TFields> fields;
+    if (Desktop() == "sway") {
+        ProcessUntil([&] {
+            fields = browser.Read();
+            return fields && fields->Name == UserName && fields->Password == password;
+        });
+        ASSERT_TRUE(fields.has_value());
+        EXPECT_EQ("", Mismatch(fields->Password, password)) << "the password field";
+        return;
+    }
+    ProcessUntil([] { return false; }, 1500); // keys, were any sent, would have arrived
+    fields = browser.Read();
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ("", fields->Name);
+    EXPECT_EQ("", fields->Password);
+    const QStringList texts = Recorder.Texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.back().startsWith(QStringLiteral("「日」"))) << texts.back().toStdString();
+    EXPECT_FALSE(texts.back().contains(QStringLiteral("pw-"))) << "the message shows the password";
+}
+
+} // namespace
+} // namespace ravelo
