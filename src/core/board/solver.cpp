@@ -171,18 +171,27 @@ public:
     TSolveResult Result;
 
     void Run(const std::array<uint8_t, 81>& digits) {
-        TState s;
-        for (uint32_t& f : s.F) f = kBand;
-        for (uint32_t& o : s.Open) o = kBand;
-        s.Dirty = kBand;
-        s.Touched = 0;
-        for (uint32_t& c : s.Columns) c = 0;
+        // The givens go in one batch per digit: their cells lose every other digit, and each
+        // digit's peers of its givens lose that digit. A given among the peers of another of
+        // its digit is a clash.
+        uint32_t given[3] = {}, own[27] = {}, taken[27] = {};
         for (int i = 0; i < 81; ++i) {
             const int digit = digits[static_cast<size_t>(i)];
             if (digit == 0) continue;
-            if (digit > 9 || !(s.F[9 * (i / 27) + digit - 1] & 1u << (i % 27))) return;
-            Place(s, i, digit - 1);
+            if (digit > 9) return;
+            const int b = i / 27, d = digit - 1;
+            const uint32_t bit = 1u << (i % 27);
+            if (taken[9 * b + d] & bit) return;
+            given[b] |= bit;
+            own[9 * b + d] |= bit;
+            for (int o = 0; o < 3; ++o) taken[9 * o + d] |= Peers[i][o];
         }
+        TState s;
+        for (int i = 0; i < 27; ++i) s.F[i] = (kBand & ~given[kBandOfWord[i]] & ~taken[i]) | own[i];
+        for (int b = 0; b < 3; ++b) s.Open[b] = kBand & ~given[b];
+        s.Dirty = kBand;
+        s.Touched = 0;
+        for (uint32_t& c : s.Columns) c = 0;
         if (Propagate(s)) Search(s);
     }
 
