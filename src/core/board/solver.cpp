@@ -166,7 +166,8 @@ struct TState {
 
 class TSearch {
 public:
-    TSearch(bool cross, int cap) : Cross(cross), Peers(kBandMasks.Peers[cross ? 1 : 0]), Cap(cap) {}
+    TSearch(bool cross, int cap, uint64_t random = 0)
+        : Cross(cross), Peers(kBandMasks.Peers[cross ? 1 : 0]), Cap(cap), Random(random) {}
 
     TSolveResult Result;
 
@@ -199,6 +200,17 @@ private:
     bool Cross;
     const uint32_t (*Peers)[3];
     int Cap;
+    // When not 0, the state of a xorshift generator that picks where each guess starts among
+    // the digits, so that the first solution is a random one.
+    uint64_t Random;
+
+    int FirstDigit() {
+        if (!Random) return 0;
+        Random ^= Random << 13;
+        Random ^= Random >> 7;
+        Random ^= Random << 17;
+        return static_cast<int>(Random % 9);
+    }
 
     // Keeps only those places of word i, marking it dirty when that changed it.
     static void Narrow(TState& s, int i, uint32_t keep) {
@@ -407,7 +419,9 @@ private:
         const int cell = MostConstrained(s);
         const int b = cell / 27;
         const uint32_t bit = 1u << (cell % 27);
-        for (int d = 0; d < 9 && Result.Count < Cap; ++d) {
+        const int first = FirstDigit();
+        for (int k = 0; k < 9 && Result.Count < Cap; ++k) {
+            const int d = (first + k) % 9;
             if (!(s.F[9 * b + d] & bit)) continue;
             TState next = s;
             Place(next, cell, d);
@@ -422,6 +436,12 @@ TSolveResult SolveDigits(const std::array<uint8_t, 81>& digits, bool cross, int 
     TSearch search(cross, cap < 1 ? 1 : cap);
     search.Run(digits);
     return search.Result;
+}
+
+std::array<uint8_t, 81> RandomGrid(bool cross, uint64_t seed) {
+    TSearch search(cross, 1, seed | 1);
+    search.Run({});
+    return search.Result.Solution;
 }
 
 TSolveResult SolveBoard(const TNumMatrix& board, int cap) {

@@ -195,6 +195,21 @@ TEST(Solver, DigitsOutOfRangeHaveNoSolution) {
     EXPECT_EQ(TSolutionCount::None, SolveDigits(digits, false).Kind());
 }
 
+// The generator's grids: full and valid under either rule, the same for a seed and seldom the
+// same for two.
+TEST(Solver, RandomGridsAreFullValidAndFollowTheSeed) {
+    for (const bool cross : {false, true}) {
+        std::vector<std::array<uint8_t, 81>> grids;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            grids.push_back(RandomGrid(cross, seed * 0x9E3779B97F4A7C15u));
+            EXPECT_TRUE(IsSolutionOf(grids.back(), Cells({}), cross)) << "seed " << seed;
+        }
+        EXPECT_EQ(grids[0], RandomGrid(cross, 0x9E3779B97F4A7C15u));
+        std::sort(grids.begin(), grids.end());
+        EXPECT_EQ(grids.end(), std::adjacent_find(grids.begin(), grids.end()));
+    }
+}
+
 // The board's fixed digits of every origin count, its open cells' candidates do not, and its
 // own cross flag picks the rule.
 TEST(Solver, SolvesTheFixedDigitsOfABoard) {
