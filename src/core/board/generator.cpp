@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <span>
 
 namespace ravelo {
 
@@ -87,8 +88,8 @@ bool Unique(const std::array<uint8_t, 81>& digits, bool cross) {
 
 // Takes away the givens in this order wherever the solution stays unique and the rating at or
 // below the one asked.
-void Dig(std::array<uint8_t, 81>& puzzle, const std::array<int, 81>& order, bool cross,
-         TRating rating, TRater& rater) {
+void Dig(std::array<uint8_t, 81>& puzzle, std::span<const int> order, bool cross, TRating rating,
+         TRater& rater) {
     for (const int i : order) {
         uint8_t& cell = puzzle[static_cast<size_t>(i)];
         const uint8_t digit = cell;
@@ -119,13 +120,24 @@ std::array<uint8_t, 81> TPuzzleGenerator::RandomSolution(bool cross) {
 
 std::optional<TGeneratedPuzzle> TPuzzleGenerator::Generate(bool cross, TRating rating,
                                                            int maxAttempts) {
+    // Most of a grid's digs at rating 2 end at rating 1 and are thrown away; the first cells
+    // tried nearly always go, so the digs of a grid share the first kShared of its order and
+    // shuffle the rest anew, a grid serving kDigs of them. Each is still one whole dig of the
+    // grid in a random order.
+    constexpr int kShared = 40, kDigs = 16;
     TRater rater;
+    std::array<uint8_t, 81> dug{};
+    std::array<int, 81> order;
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-        std::array<uint8_t, 81> puzzle = RandomSolution(cross);
-        std::array<int, 81> order;
-        std::iota(order.begin(), order.end(), 0);
-        std::shuffle(order.begin(), order.end(), Random);
-        Dig(puzzle, order, cross, rating, rater);
+        if ((attempt - 1) % kDigs == 0) {
+            dug = RandomSolution(cross);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), Random);
+            Dig(dug, std::span(order).first(static_cast<size_t>(kShared)), cross, rating, rater);
+        }
+        std::array<uint8_t, 81> puzzle = dug;
+        std::shuffle(order.begin() + kShared, order.end(), Random);
+        Dig(puzzle, std::span(order).subspan(static_cast<size_t>(kShared)), cross, rating, rater);
         if (rater.Rate(puzzle, cross) == rating && Unique(puzzle, cross))
             return TGeneratedPuzzle{puzzle, rating, attempt};
     }
