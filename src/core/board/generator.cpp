@@ -2,13 +2,32 @@
 
 #include "board/analysis.h"
 #include "board/nummatrix.h"
+#include "board/units.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <span>
 
 namespace ravelo {
 
 namespace {
+
+// IsSolved for the rater's boards, a good deal cheaper: each cell fixed to one digit and each
+// unit holding all nine.
+bool Solved(const TNumMatrix& board) {
+    for (int i = 0; i < 81; ++i) {
+        const uint16_t w = board.Cell(i);
+        if (!HasOrigin(w) || !std::has_single_bit(static_cast<unsigned>(w & kAllDigits)))
+            return false;
+    }
+    for (int u = 0; u < (board.Cross ? TUnits::kNoUnit : TUnits::kMainDiagonal); ++u) {
+        unsigned seen = 0;
+        for (const int i : kUnits.Cells[u]) seen |= board.Cell(i);
+        if ((seen & kAllDigits) != kAllDigits) return false;
+    }
+    return true;
+}
 
 // Rates on one board that it reuses, since the generator rates a puzzle for every given it
 // tries to take away.
@@ -50,13 +69,13 @@ private:
             if (now == fixed) break;
             fixed = now;
         }
-        return Board.IsSolved();
+        return Solved(Board);
     }
 
     bool SolvedByRun(const std::array<uint8_t, 81>& digits, bool cross) {
         TypeGivens(digits, cross);
         Run.Execute(Board);
-        return Board.IsSolved();
+        return Solved(Board);
     }
 
     TNumMatrix Board;
@@ -69,8 +88,8 @@ bool Unique(const std::array<uint8_t, 81>& digits, bool cross) {
 
 // Takes away the givens in this order wherever the solution stays unique and the rating at or
 // below the one asked.
-void Dig(std::array<uint8_t, 81>& puzzle, const std::array<int, 81>& order, bool cross,
-         TRating rating, TRater& rater) {
+void Dig(std::array<uint8_t, 81>& puzzle, std::span<const int> order, bool cross, TRating rating,
+         TRater& rater) {
     for (const int i : order) {
         uint8_t& cell = puzzle[static_cast<size_t>(i)];
         const uint8_t digit = cell;
@@ -95,41 +114,30 @@ TRating RateUniquePuzzle(const std::array<uint8_t, 81>& digits, bool cross) {
 }
 
 std::array<uint8_t, 81> TPuzzleGenerator::RandomSolution(bool cross) {
-    // A few random givens that still leave a solution, then the solver's first solution of
-    // them, its digits renamed at random: the solver alone would always fill alike.
-    std::array<uint8_t, 81> digits{};
-    std::array<int, 81> cells;
-    std::iota(cells.begin(), cells.end(), 0);
-    std::shuffle(cells.begin(), cells.end(), Random);
-    std::uniform_int_distribution<int> anyDigit(1, 9);
-    constexpr int kSeeds = 11;
-    for (int k = 0, placed = 0; k < 81 && placed < kSeeds; ++k) {
-        uint8_t& cell = digits[static_cast<size_t>(cells[static_cast<size_t>(k)])];
-        const int first = anyDigit(Random);
-        for (int step = 0; step < 9; ++step) {
-            cell = static_cast<uint8_t>((first + step - 1) % 9 + 1);
-            if (SolveDigits(digits, cross, 1).Count == 1) break;
-            cell = 0;
-        }
-        placed += cell != 0;
-    }
-    TSolveResult solved = SolveDigits(digits, cross, 1);
-    std::array<uint8_t, 10> rename;
-    std::iota(rename.begin(), rename.end(), uint8_t{0});
-    std::shuffle(rename.begin() + 1, rename.end(), Random);
-    for (uint8_t& d : solved.Solution) d = rename[d];
-    return solved.Solution;
+    const uint64_t seed = uint64_t{Random()} << 32 | Random();
+    return RandomGrid(cross, seed);
 }
 
 std::optional<TGeneratedPuzzle> TPuzzleGenerator::Generate(bool cross, TRating rating,
                                                            int maxAttempts) {
+    // Most of a grid's digs at rating 2 end at rating 1 and are thrown away; the first cells
+    // tried nearly always go, so the digs of a grid share the first kShared of its order and
+    // shuffle the rest anew, a grid serving kDigs of them. Each is still one whole dig of the
+    // grid in a random order.
+    constexpr int kShared = 40, kDigs = 16;
     TRater rater;
+    std::array<uint8_t, 81> dug{};
+    std::array<int, 81> order;
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
-        std::array<uint8_t, 81> puzzle = RandomSolution(cross);
-        std::array<int, 81> order;
-        std::iota(order.begin(), order.end(), 0);
-        std::shuffle(order.begin(), order.end(), Random);
-        Dig(puzzle, order, cross, rating, rater);
+        if ((attempt - 1) % kDigs == 0) {
+            dug = RandomSolution(cross);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), Random);
+            Dig(dug, std::span(order).first(static_cast<size_t>(kShared)), cross, rating, rater);
+        }
+        std::array<uint8_t, 81> puzzle = dug;
+        std::shuffle(order.begin() + kShared, order.end(), Random);
+        Dig(puzzle, std::span(order).subspan(static_cast<size_t>(kShared)), cross, rating, rater);
         if (rater.Rate(puzzle, cross) == rating && Unique(puzzle, cross))
             return TGeneratedPuzzle{puzzle, rating, attempt};
     }

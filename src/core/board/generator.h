@@ -35,17 +35,18 @@ TRating RateUniquePuzzle(const std::array<uint8_t, 81>& digits, bool cross);
 struct TGeneratedPuzzle {
     std::array<uint8_t, 81> Digits{}; // 0 for an open cell
     TRating Rating = TRating::ByCheck;
-    int Attempts = 0; // full grids dug until one had the asked rating
+    int Attempts = 0; // digs of full grids until one had the asked rating
 };
 
 // Makes new puzzles from a seeded random source, so that a seed always gives the same
 // sequence. Each puzzle has exactly one solution (proved by the exact solver) and the asked
 // rating: a random full grid is dug in random order, a given going only while the solution
-// stays unique and the rating stays at or below the one asked. Rating 3 puzzles are therefore
+// stays unique and the rating stays at or below the one asked. A grid is dug up to 16 times,
+// the digs sharing the first 40 cells of their order. Rating 3 puzzles are therefore
 // minimal; rating 1 and 2 puzzles are minimal among the puzzles of at most their rating.
 class TPuzzleGenerator {
 public:
-    // Grids dug before Generate gives up; rating 3 needs the most.
+    // Digs before Generate gives up; rating 2 needs the most.
     static constexpr int kDefaultAttempts = 500;
 
     explicit TPuzzleGenerator(uint32_t seed) : Random(seed) {}

@@ -166,23 +166,33 @@ struct TState {
 
 class TSearch {
 public:
-    TSearch(bool cross, int cap) : Cross(cross), Peers(kBandMasks.Peers[cross ? 1 : 0]), Cap(cap) {}
+    TSearch(bool cross, int cap, uint64_t random = 0)
+        : Cross(cross), Peers(kBandMasks.Peers[cross ? 1 : 0]), Cap(cap), Random(random) {}
 
     TSolveResult Result;
 
     void Run(const std::array<uint8_t, 81>& digits) {
-        TState s;
-        for (uint32_t& f : s.F) f = kBand;
-        for (uint32_t& o : s.Open) o = kBand;
-        s.Dirty = kBand;
-        s.Touched = 0;
-        for (uint32_t& c : s.Columns) c = 0;
+        // The givens go in one batch per digit: their cells lose every other digit, and each
+        // digit's peers of its givens lose that digit. A given among the peers of another of
+        // its digit is a clash.
+        uint32_t given[3] = {}, own[27] = {}, taken[27] = {};
         for (int i = 0; i < 81; ++i) {
             const int digit = digits[static_cast<size_t>(i)];
             if (digit == 0) continue;
-            if (digit > 9 || !(s.F[9 * (i / 27) + digit - 1] & 1u << (i % 27))) return;
-            Place(s, i, digit - 1);
+            if (digit > 9) return;
+            const int b = i / 27, d = digit - 1;
+            const uint32_t bit = 1u << (i % 27);
+            if (taken[9 * b + d] & bit) return;
+            given[b] |= bit;
+            own[9 * b + d] |= bit;
+            for (int o = 0; o < 3; ++o) taken[9 * o + d] |= Peers[i][o];
         }
+        TState s;
+        for (int i = 0; i < 27; ++i) s.F[i] = (kBand & ~given[kBandOfWord[i]] & ~taken[i]) | own[i];
+        for (int b = 0; b < 3; ++b) s.Open[b] = kBand & ~given[b];
+        s.Dirty = kBand;
+        s.Touched = 0;
+        for (uint32_t& c : s.Columns) c = 0;
         if (Propagate(s)) Search(s);
     }
 
@@ -190,6 +200,17 @@ private:
     bool Cross;
     const uint32_t (*Peers)[3];
     int Cap;
+    // When not 0, the state of a xorshift generator that picks where each guess starts among
+    // the digits, so that the first solution is a random one.
+    uint64_t Random;
+
+    int FirstDigit() {
+        if (!Random) return 0;
+        Random ^= Random << 13;
+        Random ^= Random >> 7;
+        Random ^= Random << 17;
+        return static_cast<int>(Random % 9);
+    }
 
     // Keeps only those places of word i, marking it dirty when that changed it.
     static void Narrow(TState& s, int i, uint32_t keep) {
@@ -398,7 +419,9 @@ private:
         const int cell = MostConstrained(s);
         const int b = cell / 27;
         const uint32_t bit = 1u << (cell % 27);
-        for (int d = 0; d < 9 && Result.Count < Cap; ++d) {
+        const int first = FirstDigit();
+        for (int k = 0; k < 9 && Result.Count < Cap; ++k) {
+            const int d = (first + k) % 9;
             if (!(s.F[9 * b + d] & bit)) continue;
             TState next = s;
             Place(next, cell, d);
@@ -413,6 +436,12 @@ TSolveResult SolveDigits(const std::array<uint8_t, 81>& digits, bool cross, int 
     TSearch search(cross, cap < 1 ? 1 : cap);
     search.Run(digits);
     return search.Result;
+}
+
+std::array<uint8_t, 81> RandomGrid(bool cross, uint64_t seed) {
+    TSearch search(cross, 1, seed | 1);
+    search.Run({});
+    return search.Result.Solution;
 }
 
 TSolveResult SolveBoard(const TNumMatrix& board, int cap) {

@@ -29,6 +29,11 @@ struct TSolveResult {
 // fixed digits that clash, give no solution. With cross, both main diagonals hold 1-9 as well.
 TSolveResult SolveDigits(const std::array<uint8_t, 81>& digits, bool cross, int cap = 2);
 
+// A full grid (every row, column, box, and with cross both diagonals, holding 1-9): the first
+// solution of an open board by a search that starts each guess at a digit drawn from the seed.
+// The same seed gives the same grid.
+std::array<uint8_t, 81> RandomGrid(bool cross, uint64_t seed);
+
 // The same for the board's fixed digits (given, entered or deduced) under its cross flag. The
 // candidates of its open cells play no part: a solution need not agree with them.
 TSolveResult SolveBoard(const TNumMatrix& board, int cap = 2);

@@ -195,6 +195,21 @@ TEST(Solver, DigitsOutOfRangeHaveNoSolution) {
     EXPECT_EQ(TSolutionCount::None, SolveDigits(digits, false).Kind());
 }
 
+// The generator's grids: full and valid under either rule, the same for a seed and seldom the
+// same for two.
+TEST(Solver, RandomGridsAreFullValidAndFollowTheSeed) {
+    for (const bool cross : {false, true}) {
+        std::vector<std::array<uint8_t, 81>> grids;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            grids.push_back(RandomGrid(cross, seed * 0x9E3779B97F4A7C15u));
+            EXPECT_TRUE(IsSolutionOf(grids.back(), Cells({}), cross)) << "seed " << seed;
+        }
+        EXPECT_EQ(grids[0], RandomGrid(cross, 0x9E3779B97F4A7C15u));
+        std::sort(grids.begin(), grids.end());
+        EXPECT_EQ(grids.end(), std::adjacent_find(grids.begin(), grids.end()));
+    }
+}
+
 // The board's fixed digits of every origin count, its open cells' candidates do not, and its
 // own cross flag picks the rule.
 TEST(Solver, SolvesTheFixedDigitsOfABoard) {
@@ -334,4 +349,38 @@ TEST(Solver, CountsAgreeWithAPlainSearchOnDamagedPuzzles) {
     }
     EXPECT_GT(several, 10) << "the damage should give puzzles with several solutions";
     EXPECT_GT(none, 10) << "the damage should give puzzles without a solution";
+}
+
+// The givens go in by digit, clashes found among them: random boards from random grids, some
+// digits changed so that many clash or leave no solution, agree with the plain counter.
+TEST(Solver, CountsAgreeWithAPlainSearchOnRandomBoards) {
+    std::mt19937 random(20261217);
+    int clash = 0, none = 0, several = 0;
+    for (int n = 0; n < 8000; ++n) {
+        const bool cross = n % 3 == 0;
+        std::array<uint8_t, 81> digits = RandomGrid(cross, random() | uint64_t{random()} << 32);
+        std::array<int, 81> cells;
+        for (int i = 0; i < 81; ++i) cells[static_cast<size_t>(i)] = i;
+        std::shuffle(cells.begin(), cells.end(), random);
+        const int open = 40 + static_cast<int>(random() % 12);
+        for (int k = 0; k < open; ++k)
+            digits[static_cast<size_t>(cells[static_cast<size_t>(k)])] = 0;
+        for (int k = open, changed = static_cast<int>(random() % 3); changed > 0; ++k, --changed)
+            digits[static_cast<size_t>(cells[static_cast<size_t>(k)])] =
+                static_cast<uint8_t>(1 + random() % 9);
+        std::array<uint8_t, 81> work = digits;
+        const bool clashes = GivensClash(digits, cross);
+        const int expected = clashes ? 0 : ReferenceCount(work, cross, 3);
+        const TSolveResult r = SolveDigits(digits, cross, 3);
+        ASSERT_EQ(expected, r.Count) << Text(digits) << (cross ? " cross" : "");
+        if (r.Count > 0) {
+            EXPECT_TRUE(IsSolutionOf(r.Solution, Text(digits), cross));
+        }
+        clash += clashes;
+        none += !clashes && expected == 0;
+        several += expected > 1;
+    }
+    EXPECT_GT(clash, 500);
+    EXPECT_GT(none, 100);
+    EXPECT_GT(several, 500);
 }
