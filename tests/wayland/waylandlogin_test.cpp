@@ -11,8 +11,10 @@
 #include "files/sjis.h"
 #include "frame/mainform.h"
 #include "libsecretstore.h"
+#include "puzzlecorpus.h"
 #include "shell/datapaths.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -169,6 +171,72 @@ TEST_F(WaylandLogin, APasswordOutsideTheLayoutIsTypedWholeOrNotAtAll) {
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_TRUE(texts.back().startsWith(QStringLiteral("「日」"))) << texts.back().toStdString();
     EXPECT_FALSE(texts.back().contains(QStringLiteral("pw-"))) << "the message shows the password";
+}
+
+} // namespace
+} // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// The program as a user starts it in a Wayland session, with no X display to fall back on:
+// a Wayland client that paints its window.
+TEST(WaylandProgram, StartsAsAWaylandClient) {
+    QTemporaryDir dir;
+    const QString exe = dir.path() + "/ravelo"; // its data folder goes beside it
+    ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", exe));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.insert("RAVELO_TEST_HOOK", dir.path() + "/hook");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+    bool painted = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!painted && clock.elapsed() < 20000 && program.waitForReadyRead(5000))
+        while (program.canReadLine())
+            if (program.readLine().startsWith("ravelo-test: first-paint")) painted = true;
+    program.terminate();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(painted) << program.readAllStandardError().toStdString();
+}
+
+// The clipboard between Ravelo and another Wayland client, both ways: a puzzle copied by
+// wl-copy comes in with Ctrl+V, and Ctrl+C gives wl-paste the board.
+TEST_F(WaylandLogin, TheClipboardCarriesPuzzlesToAndFromOtherPrograms) {
+    if (Desktop() == "mutter")
+        GTEST_SKIP() << "headless mutter's seat has no keyboard, and a clipboard owner needs one";
+    const QString puzzle = QString::fromStdString(CorpusLine("easy.txt", 0));
+    ASSERT_EQ(puzzle.size(), 81);
+    Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    ASSERT_TRUE(ProcessUntil([&] { return QGuiApplication::focusWindow() != nullptr; }));
+    QWidget* grid = Form->findChild<QWidget*>(QStringLiteral("NumGrid"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+
+    QProcess copy;
+    copy.start("wl-copy", {puzzle});
+    ASSERT_TRUE(copy.waitForFinished(10000));
+    ASSERT_TRUE(ProcessUntil([] { return QGuiApplication::clipboard()->text().size() == 81; }))
+        << "the other program's text did not reach Ravelo";
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(Recorder.Texts().isEmpty()) << Recorder.Texts().join('|').toStdString();
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QString pasted;
+    ProcessUntil([&] {
+        QProcess paste;
+        paste.start("wl-paste", {"--no-newline"});
+        if (!paste.waitForFinished(5000)) return false;
+        pasted = QString::fromUtf8(paste.readAllStandardOutput());
+        return !pasted.isEmpty();
+    });
+    EXPECT_EQ(pasted, puzzle) << "Ctrl+C after Ctrl+V gives the puzzle back";
 }
 
 } // namespace
