@@ -21,7 +21,8 @@ const QString Service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString ObjectPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString RemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 constexpr std::uint32_t KeyboardDevice = 1;
-constexpr std::uint32_t PersistUntilRevoked = 2;
+// The grant is kept only for the program's run, so the portal need not keep it longer.
+constexpr std::uint32_t PersistWhileRunning = 1;
 // A request that waits for the user (the consent dialog) may take this long.
 constexpr int ConsentBound = 120000;
 constexpr int AnswerBound = 10000;
@@ -79,7 +80,7 @@ public:
         FSession = QDBusObjectPath(results.value("session_handle").toString());
         QVariantMap devices{{"types", QVariant::fromValue(KeyboardDevice)}};
         if (lasting) {
-            devices.insert("persist_mode", QVariant::fromValue(PersistUntilRevoked));
+            devices.insert("persist_mode", QVariant::fromValue(PersistWhileRunning));
             if (!RestoreToken().isEmpty()) devices.insert("restore_token", RestoreToken());
         }
         if (!Request("SelectDevices", {QVariant::fromValue(FSession)}, devices, AnswerBound,
