@@ -10,6 +10,7 @@
 #include "files/sjis.h"
 #include "frame/mainform.h"
 #include "libsecretstore.h"
+#include "logincatalogue.h"
 #include "shell/datapaths.h"
 
 #include <QComboBox>
@@ -26,7 +27,7 @@
 namespace ravelo {
 namespace {
 
-constexpr const char* UserName = "Ravelo_u01"; // ten characters, as the password has twelve
+constexpr const char* UserName = LoginUserName; // ten characters, as the password has twelve
 
 // A small X tool run to its end; true when it succeeded.
 bool RunTool(const QString& program, const QStringList& args) {
@@ -42,18 +43,6 @@ bool RunTool(const QString& program, const QStringList& args) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// Lets the program work until `done` holds or the time is up.
-bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 class BrowserLogin : public testing::Test {
 protected:
     void SetUp() override {
@@ -64,25 +53,7 @@ protected:
     }
     void TearDown() override { Form.reset(); }
 
-    // Two sites, written by the program's own catalogue into its data folder, their passwords
-    // into the keyring: a decoy first, then the site whose login the test expects.
-    void PrepareCatalogue() {
-        ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
-        TLibSecretStore store;
-        TDataList catalogue(&store);
-        catalogue.LoadCatalogue(QFile::encodeName(Paths.CatalogueFile).toStdString());
-        TNodeInfo* other = catalogue.Sites().NewSite(0, "Other");
-        other->SiteUrl = "https://other.example/login";
-        other->LoginName = "someone";
-        other->Password = "not-this-one";
-        TNodeInfo* site = catalogue.Sites().NewSite(0, "Puzzles");
-        site->SiteUrl = "https://puzzles.example/login";
-        site->LoginName = UserName;
-        site->Password = Utf8ToSjis(Password);
-        catalogue.Dirty = true;
-        catalogue.SaveCatalogue();
-        ASSERT_TRUE(store.Available()) << "the keyring did not take the passwords";
-    }
+    void PrepareCatalogue() { ASSERT_NO_FATAL_FAILURE(PrepareLoginCatalogue(Paths, Password)); }
 
     void StartRavelo() {
         Form = std::make_unique<TMainForm>(Settings, Paths);

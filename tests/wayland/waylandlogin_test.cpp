@@ -11,6 +11,7 @@
 #include "files/sjis.h"
 #include "frame/mainform.h"
 #include "libsecretstore.h"
+#include "logincatalogue.h"
 #include "puzzlecorpus.h"
 #include "shell/datapaths.h"
 
@@ -28,21 +29,10 @@
 namespace ravelo {
 namespace {
 
-constexpr const char* UserName = "Ravelo_u01";
+constexpr const char* UserName = LoginUserName;
 
 QString Desktop() {
     return qEnvironmentVariable("RAVELO_TEST_DESKTOP");
-}
-
-bool ProcessUntil(const std::function<bool()>& done, int milliseconds = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 class WaylandLogin : public testing::Test {
@@ -59,21 +49,7 @@ protected:
     }
 
     void PrepareCatalogue(const std::string& password) {
-        ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
-        TLibSecretStore store;
-        TDataList catalogue(&store);
-        catalogue.LoadCatalogue(QFile::encodeName(Paths.CatalogueFile).toStdString());
-        TNodeInfo* other = catalogue.Sites().NewSite(0, "Other");
-        other->SiteUrl = "https://other.example/login";
-        other->LoginName = "someone";
-        other->Password = "not-this-one";
-        TNodeInfo* site = catalogue.Sites().NewSite(0, "Puzzles");
-        site->SiteUrl = "https://puzzles.example/login";
-        site->LoginName = UserName;
-        site->Password = Utf8ToSjis(password);
-        catalogue.Dirty = true;
-        catalogue.SaveCatalogue();
-        ASSERT_TRUE(store.Available()) << "the keyring did not take the passwords";
+        ASSERT_NO_FATAL_FAILURE(PrepareLoginCatalogue(Paths, password));
     }
 
     // Ravelo on top of the browser, the second site chosen from the list with Down keys.
