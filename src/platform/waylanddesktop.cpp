@@ -16,6 +16,10 @@ namespace {
 
 class TWaylandDesktop : public TDesktop {
 public:
+    // A key let up in the same millisecond it went down was lost now and then by a busy
+    // browser.
+    static constexpr std::chrono::milliseconds KeyHold{5};
+
     TWaylandDesktop(std::unique_ptr<TWaylandKeys> keys, std::function<bool()> ownFocused)
         : FKeys(std::move(keys)), FOwnFocused(std::move(ownFocused)) {}
     ~TWaylandDesktop() override { EndTyping(); }
@@ -49,6 +53,7 @@ public:
     void TypeCharacter(char32_t character) override {
         const TKeySym sym = KeySymOf(character);
         FKeys->Key(sym, true);
+        std::this_thread::sleep_for(KeyHold);
         FKeys->Key(sym, false);
     }
 
