@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
         // The settings outlive the window (destroying them writes the file) and the lock
         // outlives them.
         ravelo::TInitParam InitParam;
-        ravelo::TMainForm form(InitParam, paths);
+        // The catalogue and the quiz-book panel follow right after the first paint.
+        ravelo::TMainForm form(InitParam, paths, nullptr, nullptr,
+                               ravelo::TMainForm::TBuild::RestAfterFirstPaint);
         QObject::connect(&lock, &ravelo::TInstanceLock::ShowWanted, &form, [&form] {
             ravelo::BringToFront(form);
             ravelo::TTestHook::Report(QStringLiteral("shown-on-request"));
