@@ -76,7 +76,8 @@ signals:
     void RunFinished();
     // The window is closing: its state has been collected into the settings.
     void Closing();
-    // The window is complete: the catalogue is loaded and the quiz-book panel is there.
+    // The window is complete: the catalogue is loaded and the quiz-book panel is there. Comes
+    // before the messages held back during the start are shown.
     void StartupCompleted();
 
 protected:

@@ -45,9 +45,9 @@ void TMainForm::CompleteStartup() {
     setWindowIcon(QApplication::windowIcon());
     BuildCatalogueParts();
     FStartupMessages.StartupDone();
+    emit StartupCompleted();
     // Built after the first paint, the window is on the screen and the messages stand over it.
     if (isVisible()) FStartupMessages.Release();
-    emit StartupCompleted();
 }
 
 void TMainForm::BuildCatalogueParts() {
