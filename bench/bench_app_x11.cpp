@@ -16,9 +16,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,47 +89,155 @@ void BM_HeadlessRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMicrosecond);
 
-// From starting the process to the program's report that its window was painted (the test
-// hook prints it once the first paint is done).
+// From starting a process to its report that its window was painted (the program's test hook
+// prints it once the first paint is done) and to its report of the window's places (which the
+// hook gives once the start-up is complete), with its peak resident memory at each. The program
+// runs interleaved with a bare Qt window showing Japanese text (bare_window, the floor) and,
+// when RAVELO_BENCH_BASELINE names another build of the program, with that one, so that each
+// ratio is measured side by side under the same load. The order rotates each iteration.
+struct TStarted {
+    double Ms = 0;
+    double PeakRssKib = 0;
+    double ReadyMs = 0;
+    double ReadyRssKib = 0;
+};
+
+struct TStartupSubject {
+    QString Name;
+    QString Exe;
+    std::unique_ptr<QTemporaryDir> Dir;
+    std::vector<TStarted> Runs;
+};
+
+// Each subject in a folder of its own: the program keeps its data beside its executable.
+bool AddSubject(std::vector<TStartupSubject>& subjects, const QString& name,
+                const QString& source) {
+    TStartupSubject subject{name, {}, std::make_unique<QTemporaryDir>(), {}};
+    subject.Exe = subject.Dir->path() + "/ravelo";
+    if (!QFile::copy(source, subject.Exe)) return false;
+    subjects.push_back(std::move(subject));
+    return true;
+}
+
+double PeakRssKib(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+std::optional<TStarted> StartOnce(const QString& exe, const QString& hookFolder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RAVELO_TEST_HOOK", hookFolder);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsedMs = [&start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    program.start(exe, {});
+    TStarted run;
+    bool painted = false, ready = false;
+    const QDeadlineTimer deadline(10000);
+    while (!ready && !deadline.hasExpired() && program.waitForReadyRead(5000))
+        while (!ready && program.canReadLine()) {
+            const QByteArray line = program.readLine();
+            if (line.startsWith("ravelo-test: first-paint")) {
+                run.Ms = elapsedMs();
+                run.PeakRssKib = PeakRssKib(program.processId());
+                painted = true;
+            } else if (painted && line.startsWith("ravelo-test: frame")) {
+                run.ReadyMs = elapsedMs();
+                run.ReadyRssKib = PeakRssKib(program.processId());
+                ready = true;
+            }
+        }
+    program.terminate();
+    program.waitForFinished(5000);
+    if (!ready) return std::nullopt;
+    return run;
+}
+
+// The q-quantile (0..1) of the values, by the nearest rank.
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(q * double(values.size() - 1) + 0.5)];
+}
+
+// Median and quartiles of a series as counters "<name>", "<name>_q1", "<name>_q3".
+void ReportSeries(benchmark::State& state, const std::string& name,
+                  const std::vector<double>& values) {
+    state.counters[name] = Quantile(values, 0.5);
+    state.counters[name + "_q1"] = Quantile(values, 0.25);
+    state.counters[name + "_q3"] = Quantile(values, 0.75);
+}
+
 void BM_StartupToFirstPaint_x11(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString exe = dir.path() + "/ravelo";
-    if (!QFile::copy(QCoreApplication::applicationDirPath() + "/ravelo", exe)) {
+    const QString dir = QCoreApplication::applicationDirPath();
+    std::vector<TStartupSubject> subjects;
+    if (!AddSubject(subjects, "ravelo", dir + "/ravelo")) {
         state.SkipWithError("build the program (target ravelo) beside the benchmark");
         return;
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("RAVELO_TEST_HOOK", dir.path() + "/hook");
+    if (!AddSubject(subjects, "bare", dir + "/bare_window")) {
+        state.SkipWithError("build the bare window (target bare_window) beside the benchmark");
+        return;
+    }
+    const QString baseline = qEnvironmentVariable("RAVELO_BENCH_BASELINE");
+    if (!baseline.isEmpty() && !AddSubject(subjects, "old", baseline)) {
+        state.SkipWithError("RAVELO_BENCH_BASELINE names no program");
+        return;
+    }
+    std::size_t round = 0;
     for (auto _ : state) {
-        QProcess program;
-        program.setProcessEnvironment(env);
-        const auto start = std::chrono::steady_clock::now();
-        program.start(exe, {});
-        bool painted = false;
-        const QDeadlineTimer deadline(10000);
-        while (!painted && !deadline.hasExpired() && program.waitForReadyRead(5000))
-            while (program.canReadLine())
-                if (program.readLine().startsWith("ravelo-test: first-paint")) painted = true;
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        // The program's peak resident memory up to its first paint.
-        QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    state.counters["peak_rss_kib"] =
-                        line.mid(6).trimmed().split(' ').value(0).toDouble();
-        program.terminate();
-        program.waitForFinished(5000);
-        if (!painted) {
-            state.SkipWithError("no first paint reported");
-            break;
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            TStartupSubject& s = subjects[(round + i) % subjects.size()];
+            const auto run = StartOnce(s.Exe, s.Dir->path() + "/hook");
+            // Ended by a signal, the program leaves its lock behind, which a normal end removes;
+            // taking over a dead program's lock is not the start-up measured here.
+            QFile::remove(s.Dir->path() + "/ravelo.lock");
+            if (!run) {
+                state.SkipWithError(
+                    ("no first paint or place report from " + s.Name.toStdString()).c_str());
+                return;
+            }
+            s.Runs.push_back(*run);
         }
+        state.SetIterationTime(subjects[0].Runs.back().Ms / 1000.0);
+        ++round;
+    }
+    // Per iteration, each ratio of two runs next to each other in time.
+    auto series = [&](std::size_t i, double TStarted::*field) {
+        std::vector<double> v;
+        for (const TStarted& r : subjects[i].Runs) v.push_back(r.*field);
+        return v;
+    };
+    auto ratios = [&](std::size_t i, std::size_t j, double TStarted::*field) {
+        std::vector<double> v;
+        for (std::size_t k = 0; k < subjects[i].Runs.size(); ++k)
+            v.push_back(subjects[i].Runs[k].*field / subjects[j].Runs[k].*field);
+        return v;
+    };
+    for (std::size_t i = 0; i < subjects.size(); ++i) {
+        const std::string name = subjects[i].Name.toStdString();
+        ReportSeries(state, name + "_ms", series(i, &TStarted::Ms));
+        state.counters[name + "_peak_rss_kib"] = Quantile(series(i, &TStarted::PeakRssKib), 0.5);
+        state.counters[name + "_ready_ms"] = Quantile(series(i, &TStarted::ReadyMs), 0.5);
+        state.counters[name + "_ready_rss_kib"] = Quantile(series(i, &TStarted::ReadyRssKib), 0.5);
+    }
+    ReportSeries(state, "ravelo_per_bare", ratios(0, 1, &TStarted::Ms));
+    if (subjects.size() > 2) {
+        ReportSeries(state, "ravelo_per_old", ratios(0, 2, &TStarted::Ms));
+        ReportSeries(state, "old_per_bare", ratios(2, 1, &TStarted::Ms));
     }
 }
 BENCHMARK(BM_StartupToFirstPaint_x11)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(30);
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "aboutdialog.h"
+#include "files/memorysecretstore.h"
 #include "frame/windowsettings.h"
 #include "mainform_fixture.h"
 #include "shell/application.h"
 #include "shell/programversion.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -97,6 +100,53 @@ TEST_F(StartupTest, ASettingsFileDamagedByANulIsReportedAtStart) {
         QStringLiteral("\n2 行目に NUL 文字があります\n")))
         << Recorder.Messages[0].second.toStdString();
     EXPECT_EQ(Settings.LastSiteIndex, 1) << "what was read is used";
+}
+
+// The program's own start: the catalogue and the quiz-book panel wait for the first paint.
+class DeferredStartupTest : public StartupTest {
+protected:
+    void StartDeferred() {
+        ASSERT_TRUE(QDir().mkpath(Paths.QuizFolder));
+        QFile catalogue(Paths.CatalogueFile);
+        ASSERT_TRUE(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write(Catalogue);
+        catalogue.close();
+        QFile ini(Paths.SettingsFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("LASTQNUM=1\r\n");
+        ini.close();
+        Form = std::make_unique<TMainForm>(Settings, Paths, std::make_unique<TMemorySecretStore>(),
+                                           &Recorder, TMainForm::TBuild::RestAfterFirstPaint);
+        ASSERT_FALSE(Form->StartupComplete());
+        ASSERT_EQ(Form->findChild<QComboBox*>(QStringLiteral("SiteList")), nullptr);
+    }
+    void SetUp() override { Paths = TDataPaths::ForExecutable(Dir.path() + "/ravelo", true, ""); }
+    const QByteArray Catalogue = "N00000100,0,Alpha,,,,\r\nN00000200,0,Beta,,,,\r\n"
+                                 "D:512,0,Weekly,Beta-Weekly.npm\r\n";
+};
+
+TEST_F(DeferredStartupTest, ThePanelFollowsTheFirstPaintShownAndFilled) {
+    StartDeferred();
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->StartupComplete(); }, 3000));
+    auto* sites = Child<QComboBox>("SiteList");
+    ASSERT_NE(sites, nullptr);
+    EXPECT_TRUE(sites->isVisible()) << "made after the window was shown, yet shown";
+    EXPECT_EQ(sites->currentText(), QStringLiteral("Beta")) << "the site chosen last";
+    EXPECT_EQ(Child<QListWidget>("BookList")->count(), 1);
+    EXPECT_TRUE(Child<QListWidget>("ListBox1")->isVisible());
+    EXPECT_FALSE(Form->windowIcon().isNull());
+}
+
+// Closing before the panel is there builds it first: what closing saves was loaded.
+TEST_F(DeferredStartupTest, ClosingBeforeThePanelIsBuiltKeepsCatalogueAndChoice) {
+    StartDeferred();
+    EXPECT_TRUE(Form->close());
+    EXPECT_TRUE(Form->StartupComplete());
+    QFile catalogue(Paths.CatalogueFile);
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    EXPECT_EQ(catalogue.readAll(), Catalogue);
+    EXPECT_EQ(Settings.LastSiteIndex, 1);
 }
 
 TEST(AboutTest, TheVersionBlockComesFromTheProjectVersion) {

@@ -7,7 +7,6 @@
 #include "frame/boardcellpainter.h"
 #include "frame/numgrid.h"
 #include "frame/programfonts.h"
-#include "frame/programicon.h"
 #include "frame/toolbars.h"
 #include "libsecretstore.h"
 #include "print/printcommands.h"
@@ -42,14 +41,14 @@ constexpr int CommandBarHeight = 22;
 } // namespace
 
 TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
-                     std::unique_ptr<TSecretStore> secrets, TUserMessages* messages)
+                     std::unique_ptr<TSecretStore> secrets, TUserMessages* messages, TBuild build)
     : Settings(settings), FPaths(paths), FMessages(messages ? messages : &FMessageBoxes),
       FSecrets(std::move(secrets)) {
     if (!FSecrets) FSecrets = std::make_unique<TLibSecretStore>();
     InstallFontSubstitutions();
     BuildFrame();
     FormCreate();
-    FStartupMessages.StartupDone();
+    if (build == TBuild::Complete) CompleteStartup();
 }
 
 TMainForm::~TMainForm() {
@@ -64,9 +63,6 @@ uint16_t TMainForm::HighlightMask() const {
 
 void TMainForm::BuildFrame() {
     setWindowTitle(QStringLiteral("Ravelo（9×9）"));
-    // The application's icon is also the one the about box shows.
-    QApplication::setWindowIcon(ProgramIcon());
-    setWindowIcon(QApplication::windowIcon());
     // Task bars that show the icon name show the application title.
     setWindowIconText(ApplicationTitle());
     setFont(FormFont());
@@ -166,11 +162,6 @@ void TMainForm::BuildParts() {
         std::make_unique<TBoardCellPainter>(*FBoard, *FRelay, FNumGrid->font(), CandidateFont());
     FNumGrid->SetCellPainter(FCellPainter.get());
     FNumGrid->SetCellDescriber(FCellPainter.get());
-    FPanel =
-        std::make_unique<TQuizBookPanel>(*this, *FBoard, *FCatalogue, FRightPanel, FSelectorRow);
-    connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::QuizChosen);
-    connect(FPanel.get(), &TQuizBookPanel::CheckWanted, this, &TMainForm::CheckBtnClick);
-    connect(FPanel.get(), &TQuizBookPanel::GridWanted, this, [this] { FNumGrid->setFocus(); });
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addActions(FSolver->Actions());
@@ -190,7 +181,6 @@ void TMainForm::BuildParts() {
     FRelay->GridMenu()->addSeparator();
     FRelay->GridMenu()->addAction(FHelpAction);
     BuildSolveTimer();
-    SetTabOrder();
 }
 
 void TMainForm::SetTabOrder() {
@@ -291,6 +281,8 @@ void TMainForm::ShowFixedCells() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // What closing saves must have been loaded first.
+    CompleteStartup();
     if (FRun.IsRunning()) {
         // The run still works on the board: stop it first; its end closes the window.
         FRun.StopRequested = true;
@@ -307,8 +299,20 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // After the first paint, so that the messages stand over the window.
-    QTimer::singleShot(0, this, [this] { FStartupMessages.Release(); });
+    if (!FRestPending) {
+        // After the first paint, so that the messages stand over the window.
+        QTimer::singleShot(0, this, [this] { FStartupMessages.Release(); });
+        return;
+    }
+    // A window that is not painted soon (minimized, on another desktop) is completed anyway.
+    QTimer::singleShot(isMinimized() ? 0 : 500, this, &TMainForm::CompleteStartup);
+}
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && FRestPending)
+        // Once this paint is done and on its way to the screen.
+        QTimer::singleShot(0, this, &TMainForm::CompleteStartup);
+    return QWidget::event(event);
 }
 
 void TMainForm::ExitBtnClick() {

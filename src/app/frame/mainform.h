@@ -39,14 +39,26 @@ class THelpWindow;
 class TMainForm : public QWidget, private TAnalysisObserver, public TFormHost {
     Q_OBJECT
 public:
+    // How much of the window the constructor builds. The program's own start builds what the
+    // first paint shows and leaves the catalogue, the quiz-book panel and the window icon for
+    // right after that paint (or for the first thing that needs them, whichever comes first).
+    enum class TBuild { Complete, RestAfterFirstPaint };
+
     // Keeps the site passwords in `secrets` instead of the desktop's secret store when given
     // one, and shows its messages and dialogs through `messages` (not owned) instead of boxes.
     TMainForm(TInitParam& settings, const TDataPaths& paths,
-              std::unique_ptr<TSecretStore> secrets = nullptr, TUserMessages* messages = nullptr);
+              std::unique_ptr<TSecretStore> secrets = nullptr, TUserMessages* messages = nullptr,
+              TBuild build = TBuild::Complete);
     ~TMainForm() override;
 
     TNumMatrix& Board() { return *FBoard; }
-    TDataList& Catalogue() { return *FCatalogue; }
+    TDataList& Catalogue() {
+        CompleteStartup();
+        return *FCatalogue;
+    }
+    bool StartupComplete() const { return !FRestPending; }
+    // Builds what the start left for later, if anything is left.
+    void CompleteStartup();
     const TDataPaths& Paths() const { return FPaths; }
     uint16_t HighlightMask() const;
     bool StopRequested() const { return FRun.StopRequested; }
@@ -64,11 +76,15 @@ signals:
     void RunFinished();
     // The window is closing: its state has been collected into the settings.
     void Closing();
+    // The window is complete: the catalogue is loaded and the quiz-book panel is there. Comes
+    // before the messages held back during the start are shown.
+    void StartupCompleted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildFrame();
@@ -80,6 +96,8 @@ private:
     // Tab from the grid: the relay bars, the panel, the tool bar, クロス, the number boxes.
     void SetTabOrder();
     void FormCreate();
+    // The parts that need the catalogue (the quiz-book panel), with the catalogue itself.
+    void BuildCatalogueParts();
     // False when the open book could not be written: the window then stays open.
     bool FormClose();
     // The catalogue in a recovery copy when its own file cannot be written; false when that
@@ -140,6 +158,8 @@ private:
     bool FCloseAfterRun = false;
     bool FSolved = false;
     bool FKeptOpenOnce = false;
+    // Set until the catalogue parts are built.
+    bool FRestPending = true;
     // Set while the window refreshes after a digit the user typed: only that solves by hand.
     bool FTypingDigit = false;
 

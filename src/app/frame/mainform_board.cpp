@@ -23,7 +23,9 @@ void TMainForm::SetRunningCommands(bool running) {
     FResetBtn->setEnabled(!running);
     FClearBtn->setEnabled(!running);
     FExitBtn->setEnabled(!running);
-    FPanel->SetRunning(running);
+    // The panel must know of the run, so it is built first if it is not yet.
+    CompleteStartup();
+    if (FPanel) FPanel->SetRunning(running);
     FSolver->SetEnabled(!running);
     FPrint->SetEnabled(!running);
 }

@@ -7,6 +7,7 @@
 #include "files/messages.h"
 #include "frame/mainform.h"
 #include "frame/numgrid.h"
+#include "frame/programicon.h"
 #include "frame/windowsettings.h"
 #include "shell/application.h"
 #include "shell/dialogtext.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace ravelo {
@@ -30,18 +32,55 @@ void TMainForm::FormCreate() {
     FCheckListLabel->setText(QStringLiteral("Check\nList"));
     FBoard = std::make_unique<TNumMatrix>();
     FBoard->MessageSink = &FModelMessages;
-    // A failure shows later, in the file operations that need the folder.
-    QDir().mkpath(FPaths.QuizFolder);
-    FCatalogue = std::make_unique<TDataList>(FSecrets.get(), &FModelMessages);
-    FCatalogue->BookFolder = QFile::encodeName(FPaths.QuizFolder).toStdString();
-    FCatalogue->LoadCatalogue(QFile::encodeName(FPaths.CatalogueFile).toStdString());
     BuildParts();
     FCrossCheck->setChecked(FBoard->Cross);
-    FPanel->Start(Settings.LastSiteIndex);
     FRun.StopRequested = true;
 }
 
+void TMainForm::CompleteStartup() {
+    if (!FRestPending) return;
+    FRestPending = false;
+    // The application's icon is also the one the about box shows.
+    QApplication::setWindowIcon(ProgramIcon());
+    setWindowIcon(QApplication::windowIcon());
+    BuildCatalogueParts();
+    FStartupMessages.StartupDone();
+    emit StartupCompleted();
+    // Built after the first paint, the window is on the screen and the messages stand over it.
+    if (isVisible()) FStartupMessages.Release();
+}
+
+void TMainForm::BuildCatalogueParts() {
+    // A failure shows later, in the file operations that need the folder.
+    QDir().mkpath(FPaths.QuizFolder);
+    // Kept only once they are whole: a window without them closes without saving them.
+    auto catalogue = std::make_unique<TDataList>(FSecrets.get(), &FModelMessages);
+    catalogue->BookFolder = QFile::encodeName(FPaths.QuizFolder).toStdString();
+    catalogue->LoadCatalogue(QFile::encodeName(FPaths.CatalogueFile).toStdString());
+    auto panel =
+        std::make_unique<TQuizBookPanel>(*this, *FBoard, *catalogue, FRightPanel, FSelectorRow);
+    FCatalogue = std::move(catalogue);
+    FPanel = std::move(panel);
+    connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::QuizChosen);
+    connect(FPanel.get(), &TQuizBookPanel::CheckWanted, this, &TMainForm::CheckBtnClick);
+    connect(FPanel.get(), &TQuizBookPanel::GridWanted, this, [this] { FNumGrid->setFocus(); });
+    connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::SolveTimerPuzzleStarted);
+    SetTabOrder();
+    // Children made after their window was shown are not shown with it.
+    if (isVisible())
+        for (QWidget* area : {FRightPanel, static_cast<QWidget*>(FSelectorRow)})
+            for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    FPanel->Start(Settings.LastSiteIndex);
+}
+
 bool TMainForm::FormClose() {
+    if (!FPanel) {
+        // The catalogue parts failed to build: nothing of theirs was loaded, nothing is saved.
+        CollectFromWindow(Settings, *this);
+        emit Closing();
+        return true;
+    }
     FCatalogue->SaveCatalogue();
     const bool catalogueWritten = !FCatalogue->Dirty;
     CollectFromWindow(Settings, *this);

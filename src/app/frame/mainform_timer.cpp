@@ -1,6 +1,5 @@
 // The main window's solving timer: where it sits, what starts, helps and stops it.
 #include "board/nummatrix.h"
-#include "books/quizbookpanel.h"
 #include "files/initparam.h"
 #include "frame/mainform.h"
 #include "solving/solvercommands.h"
@@ -50,7 +49,6 @@ void TMainForm::BuildSolveTimer() {
             [this] { FSolveTimer->MarkAssisted(); });
     connect(FSolver.get(), &TSolverCommands::PuzzleEntered, this,
             &TMainForm::SolveTimerPuzzleStarted);
-    connect(FPanel.get(), &TQuizBookPanel::QuizChosen, this, &TMainForm::SolveTimerPuzzleStarted);
 }
 
 void TMainForm::SolveTimerPuzzleStarted() {

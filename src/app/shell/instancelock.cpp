@@ -4,10 +4,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace ravelo {
 
@@ -21,6 +25,36 @@ QString ServerName(const QString& folder) {
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256);
     return QStringLiteral("ravelo-") + QString::fromLatin1(hash.toHex().left(24));
+}
+
+// A plain Unix socket where Qt's local sockets put one of that name, so that programs of
+// earlier versions and this one reach each other; QtNetwork would cost start-up time and memory
+// for this alone.
+QByteArray SocketPath(const QString& name) {
+    return QFile::encodeName(QDir(QDir::tempPath()).filePath(name));
+}
+
+bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
+int Listen(const QByteArray& path) {
+    sockaddr_un address;
+    if (!AddressOf(path, address)) return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    // Holding the lock, any socket at that path is a crashed holder's.
+    ::unlink(path.constData());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -41,28 +75,36 @@ TInstanceLock::TInstanceLock(const QString& folder, QObject* parent)
         return;
     }
     FState = TState::Held;
-    FServer = new QLocalServer(this);
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    // Holding the lock, any socket of that name is a crashed holder's.
-    QLocalServer::removeServer(FServerName);
-    FServer->listen(FServerName);
-    connect(FServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-            socket->disconnectFromServer();
-            socket->deleteLater();
-        }
-        emit ShowWanted();
+    FServer = Listen(SocketPath(FServerName));
+    if (FServer < 0) return;
+    FNotifier = new QSocketNotifier(FServer, QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, [this] {
+        bool asked = false;
+        for (int fd; (fd = ::accept4(FServer, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; asked = true)
+            ::close(fd);
+        if (asked) emit ShowWanted();
     });
 }
 
-TInstanceLock::~TInstanceLock() = default;
+TInstanceLock::~TInstanceLock() {
+    if (FServer < 0) return;
+    delete FNotifier;
+    ::close(FServer);
+    ::unlink(SocketPath(FServerName).constData());
+}
 
 bool TInstanceLock::AskHolderToShow() const {
-    QLocalSocket socket;
-    socket.connectToServer(FServerName);
-    if (!socket.waitForConnected(2000)) return false;
-    socket.disconnectFromServer();
-    return true;
+    sockaddr_un address;
+    if (!AddressOf(SocketPath(FServerName), address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // A holder whose queue is full is waited for this long, then taken for unreachable.
+    const timeval bound{2, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
+    const bool reached =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return reached;
 }
 
 QString AlreadyOpenText(const QString& folder) {

@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 class QWidget;
 
 namespace ravelo {
@@ -38,7 +38,8 @@ signals:
 
 private:
     std::unique_ptr<QLockFile> FLock;
-    QLocalServer* FServer = nullptr;
+    int FServer = -1; // the listening socket
+    QSocketNotifier* FNotifier = nullptr;
     QString FServerName;
     TState FState = TState::Unavailable;
 };

@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
     started.start();
     {
         ravelo::TApplication app(argc, argv);
-        ravelo::InstallQtTranslations(app);
         ravelo::SetApplicationTitle(QStringLiteral("Ravelo 9×9"));
         const ravelo::TDataPaths paths = ravelo::TDataPaths::ForThisProgram();
         ravelo::TInstanceLock lock(paths.Folder);
@@ -80,6 +79,7 @@ int main(int argc, char** argv) {
             // Before any window and without the settings loaded: nothing is written.
             lock.AskHolderToShow();
             ravelo::TTestHook::Report(QStringLiteral("already-open"));
+            ravelo::InstallQtTranslations(app);
             ravelo::TMessageBoxes().Show(ravelo::TMessageKind::Plain,
                                          ravelo::AlreadyOpenText(paths.Folder));
             return 0;
@@ -87,7 +87,13 @@ int main(int argc, char** argv) {
         // The settings outlive the window (destroying them writes the file) and the lock
         // outlives them.
         ravelo::TInitParam InitParam;
-        ravelo::TMainForm form(InitParam, paths);
+        // The catalogue and the quiz-book panel follow right after the first paint.
+        ravelo::TMainForm form(InitParam, paths, nullptr, nullptr,
+                               ravelo::TMainForm::TBuild::RestAfterFirstPaint);
+        // Qt's own texts appear in dialogs and menus only, none of which the first paint shows;
+        // they are in place before the start-up's messages.
+        QObject::connect(&form, &ravelo::TMainForm::StartupCompleted, &app,
+                         [&app] { ravelo::InstallQtTranslations(app); });
         QObject::connect(&lock, &ravelo::TInstanceLock::ShowWanted, &form, [&form] {
             ravelo::BringToFront(form);
             ravelo::TTestHook::Report(QStringLiteral("shown-on-request"));

@@ -50,6 +50,15 @@ bool TTestHook::eventFilter(QObject* watched, QEvent* event) {
 
 void TTestHook::ReportFirstPaint() {
     Say(QStringLiteral("first-paint ms=%1 window=%2").arg(Started.elapsed()).arg(Form.winId()));
+    // The places follow once the window is complete: a test acts on them after that only.
+    if (Form.StartupComplete())
+        ReportPlaces();
+    else
+        connect(&Form, &TMainForm::StartupCompleted, this, &TTestHook::ReportPlaces,
+                Qt::SingleShotConnection);
+}
+
+void TTestHook::ReportPlaces() {
     const auto* toolBar = Form.findChild<QToolBar*>(QStringLiteral("ToolBar"));
     for (QAction* a : toolBar->actions()) {
         if (a->isSeparator()) continue;

@@ -10,7 +10,8 @@ class TMainForm;
 
 // For end-to-end tests and start-up measurements only: when RAVELO_TEST_HOOK names a folder,
 // the program reports on standard output ("ravelo-test: ..." lines) when its window was first
-// painted and where its buttons, lists and answer box are, and writes the board (board.txt)
+// painted and, once the window is complete, where its buttons, lists and answer box are, ending
+// with its frame; and it writes the board (board.txt)
 // and a picture of the window (window.png) into that folder after every analysis run and when
 // the window closes.
 // Without the variable nothing of this exists.
@@ -29,6 +30,8 @@ protected:
 private:
     TTestHook(TMainForm& form, const QString& folder, const QElapsedTimer& started);
     void ReportFirstPaint();
+    // Where the buttons, lists and answer box are, and the window's frame.
+    void ReportPlaces();
     void WriteState(const char* what);
 
     TMainForm& Form;
