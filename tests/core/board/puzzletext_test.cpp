@@ -5,6 +5,7 @@
 #include "boardfixture.h"
 #include "puzzlecorpus.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ravelo {
@@ -74,6 +75,96 @@ TEST(PuzzleText, RefusesWhatIsNoPuzzleAndSaysWhy) {
     std::array<uint8_t, 81> digits{};
     std::string error;
     EXPECT_TRUE(ReadPuzzleText(diagonal, false, digits, error)) << "off the cross rule it is fine";
+}
+
+// The puzzle as rows of fields: each cell written by cell (its character, '.' for open),
+// fields joined by separator, rows ended by end.
+std::string Rows(const std::string& line, const std::function<std::string(char)>& cell,
+                 const std::string& separator, const std::string& end) {
+    std::string text;
+    for (size_t i = 0; i < 81; ++i) text += cell(line[i]) + (i % 9 < 8 ? separator : end);
+    return text;
+}
+
+std::string Digit(char c) {
+    return c == '.' ? "" : std::string(1, c);
+}
+
+std::string ReadBack(const std::array<uint8_t, 81>& digits) {
+    std::string line;
+    for (const uint8_t d : digits) line += d ? char('0' + d) : '.';
+    return line;
+}
+
+TEST(PuzzleText, ReadsTablesCopiedAsTextWithEmptyFieldsOpen) {
+    const auto fullWidth = [](char c) {
+        return c == '.' ? std::string("\u3000") : c == '5' ? "\uFF15" : std::string(1, c);
+    };
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"tabs", Rows(kEasy, Digit, "\t", "\n")},
+        {"tabs, CRLF and empty lines around", "\r\n" + Rows(kEasy, Digit, "\t", "\r\n") + "\r\n"},
+        {"blank and no-break fields, no line break at the end",
+         [] {
+             std::string text = Rows(
+                 kEasy, [](char c) { return c == '.' ? " \u00A0" : " " + std::string(1, c) + " "; },
+                 "\t", "\n");
+             text.pop_back();
+             return text;
+         }()},
+        {"0 for open, a full-width digit, old line breaks",
+         Rows(
+             kEasy, [&](char c) { return c == '.' ? "0" : fullWidth(c); }, "\t", "\r")},
+        {"ideographic space for open", Rows(kEasy, fullWidth, "\t", "\n")},
+        {"single blanks", Rows(kEasy, Digit, " ", "\n")},
+        {"single blanks, dots as read before",
+         Rows(
+             kEasy, [](char c) { return std::string(1, c); }, " ", "\n")},
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        std::string error;
+        EXPECT_TRUE(ReadPuzzleText(c.Text, false, digits, error)) << c.Name << ": " << error;
+        EXPECT_EQ(ReadBack(digits), kEasy) << c.Name;
+    }
+}
+
+TEST(PuzzleText, RefusesTablesOfTheWrongShapeOrWithFieldsThatAreNoCells) {
+    const std::string tabs = Rows(kEasy, Digit, "\t", "\n");
+    std::string wideRow = tabs;
+    wideRow.insert(tabs.find('\n', tabs.find('\n', tabs.find('\n') + 1) + 1) + 1, "\t");
+    std::string twelve = tabs;
+    twelve.replace(twelve.find("8\t\t6"), 1, "12");
+    std::string clash = tabs;
+    clash.insert(0, "3");
+    std::string blankX = Rows(kEasy, Digit, " ", "\n");
+    blankX.insert(0, "x");
+    const struct {
+        std::string Text;
+        const char* Error;
+    } cases[] = {
+        {tabs.substr(0, tabs.rfind('\n', tabs.size() - 2) + 1), "表が8行あります（9行必要です）"},
+        {tabs + "\n\t", "表が11行あります（9行必要です）"},
+        {wideRow, "表の4行目のマスが10個あります（9個必要です）"},
+        {twelve, "表の3行目4列目の「12」はマスとして読めません"},
+        {std::string(40, 'a') + tabs.substr(tabs.find('\t')),
+         "表の1行目1列目はマスとして読めません"},
+        {blankX, "表の1行目1列目の「x」はマスとして読めません"},
+        {clash, "1行目に3が2つあります"},
+        // Not every line a table's: the reader of lines and grids says why.
+        {std::string(kEasy).substr(0, 72) + "\t\n", "マスが72個あります（81個必要です）"},
+        {"a\t" + std::string(kEasy), "「a」は盤面のマスとして読めません"},
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        digits[0] = 9;
+        std::string error;
+        EXPECT_FALSE(ReadPuzzleText(c.Text, false, digits, error)) << c.Error;
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(digits[0], 9) << "nothing is read from a refused text";
+    }
 }
 
 TEST(PuzzleText, EnteringAPuzzleIsOneStepBackAndTheLinesComeOut) {
