@@ -2,6 +2,7 @@
 #include "board/nummatrix.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ravelo {
 
@@ -219,6 +220,227 @@ TTableText ReadTableText(std::string_view text, std::array<uint8_t, 81>& read, s
     return TTableText::Read;
 }
 
+// Enough for a table copied with the page's styles written into every cell.
+constexpr size_t kHtmlScanLimit = size_t{4} << 20;
+// Deeper tables count as their enclosing cell's content only.
+constexpr size_t kTableDepthLimit = 8;
+
+// A table of html as far as it has been read: its rows' cells while every row has 9.
+struct THtmlTable {
+    std::array<uint8_t, 81> Digits{};
+    size_t Rows = 0, Cells = 0;
+    bool InRow = false, InCell = false, Bad = false;
+    TCellText Cell;
+
+    void CloseCell() {
+        if (!InCell) return;
+        InCell = false;
+        if (Rows < 9 && Cells < 9) Digits[Rows * 9 + Cells] = Cell.Given();
+        ++Cells;
+    }
+    void OpenCell() {
+        CloseCell();
+        if (!InRow) OpenRow();
+        InCell = true;
+        Cell = {};
+    }
+    // A row without cells is left out, as it shows nothing.
+    void CloseRow() {
+        CloseCell();
+        if (!InRow) return;
+        InRow = false;
+        if (Cells == 0) return;
+        if (Cells != 9 || Rows == 9)
+            Bad = true;
+        else
+            ++Rows;
+    }
+    void OpenRow() {
+        CloseRow();
+        InRow = true;
+        Cells = 0;
+    }
+    // An empty 9x9 table is more likely part of the page than the puzzle.
+    bool IsPuzzle() {
+        CloseRow();
+        return !Bad && Rows == 9 &&
+               std::any_of(Digits.begin(), Digits.end(), [](uint8_t d) { return d != 0; });
+    }
+};
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiAlnum(char c) {
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9');
+}
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The character of the reference at i ("&nbsp;", "&#53;", "&#x35;"), i moved past it; any
+// other reference reads as a plain "&", which is no blank and no digit either.
+char32_t NextReference(std::string_view html, size_t& i) {
+    size_t p = i + 1;
+    if (p < html.size() && html[p] == '#') {
+        ++p;
+        const bool hex = p < html.size() && (html[p] == 'x' || html[p] == 'X');
+        if (hex) ++p;
+        char32_t value = 0;
+        size_t digits = 0;
+        for (; p < html.size() && digits < 8; ++p, ++digits) {
+            const char c = AsciiLower(html[p]);
+            if (c >= '0' && c <= '9')
+                value = value * (hex ? 16 : 10) + static_cast<char32_t>(c - '0');
+            else if (hex && c >= 'a' && c <= 'f')
+                value = value * 16 + static_cast<char32_t>(c - 'a' + 10);
+            else
+                break;
+        }
+        if (digits > 0) {
+            i = p < html.size() && html[p] == ';' ? p + 1 : p;
+            return value;
+        }
+    } else {
+        size_t end = p;
+        while (end < html.size() && end - p < 8 && IsAsciiAlnum(html[end])) ++end;
+        const std::string_view name = html.substr(p, end - p);
+        if (name == "nbsp" || name == "ensp" || name == "emsp" || name == "thinsp") {
+            i = end < html.size() && html[end] == ';' ? end + 1 : end;
+            return 0xA0;
+        }
+    }
+    ++i;
+    return '&';
+}
+
+// Where the end tag of name starts from i on, in any letter case; the end of html if none.
+size_t FindEndTag(std::string_view html, size_t i, std::string_view name) {
+    for (;;) {
+        i = html.find("</", i);
+        if (i == std::string_view::npos) return html.size();
+        const std::string_view rest = html.substr(i + 2);
+        if (rest.size() >= name.size() &&
+            std::equal(name.begin(), name.end(), rest.begin(),
+                       [](char a, char b) { return a == AsciiLower(b); }) &&
+            (rest.size() == name.size() || !IsAsciiAlnum(rest[name.size()])))
+            return i;
+        i += 2;
+    }
+}
+
+// The first 9x9 table of html with a given digit; one pass, no backtracking.
+bool ReadHtmlTable(std::string_view html, std::array<uint8_t, 81>& read) {
+    const bool cut = html.size() > kHtmlScanLimit;
+    html = html.substr(0, kHtmlScanLimit);
+    std::vector<THtmlTable> open;
+    open.reserve(kTableDepthLimit);
+    size_t deeper = 0;
+    // Text in a nested table belongs to the enclosing cells too: a wrapped digit is still
+    // the cell's, a nested grid of candidates makes it open.
+    const auto addText = [&open](char32_t c) {
+        for (THtmlTable& table : open)
+            if (table.InCell) table.Cell.Add(c);
+    };
+    size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] == '&') {
+            addText(NextReference(html, i));
+            continue;
+        }
+        if (html[i] != '<') {
+            addText(NextChar(html, i));
+            continue;
+        }
+        const std::string_view at = html.substr(i);
+        if (at.substr(0, 4) == "<!--") {
+            const size_t end = html.find("-->", i + 4);
+            if (end == std::string_view::npos) break;
+            i = end + 3;
+            continue;
+        }
+        if (at.size() > 1 && (at[1] == '!' || at[1] == '?')) {
+            const size_t end = html.find('>', i);
+            if (end == std::string_view::npos) break;
+            i = end + 1;
+            continue;
+        }
+        const bool closing = at.size() > 1 && at[1] == '/';
+        const size_t nameStart = i + (closing ? 2 : 1);
+        if (nameStart >= html.size() || !IsAsciiLetter(html[nameStart])) {
+            addText('<');
+            ++i;
+            continue;
+        }
+        size_t nameEnd = nameStart;
+        while (nameEnd < html.size() && IsAsciiAlnum(html[nameEnd])) ++nameEnd;
+        std::string name;
+        if (nameEnd - nameStart <= 8)
+            for (size_t k = nameStart; k < nameEnd; ++k) name += AsciiLower(html[k]);
+        // To the tag's ">", past quoted attribute values.
+        size_t end = nameEnd;
+        char quote = 0, last = 0;
+        for (; end < html.size(); ++end) {
+            const char c = html[end];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '>') {
+                break;
+            } else if ((c == '"' || c == '\'') && last == '=') {
+                quote = c;
+            }
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f') last = c;
+        }
+        if (end >= html.size()) break;
+        i = end + 1;
+        if (!closing &&
+            (name == "script" || name == "style" || name == "textarea" || name == "title")) {
+            i = FindEndTag(html, i, name);
+            continue;
+        }
+        if (name == "table") {
+            if (!closing) {
+                if (open.size() < kTableDepthLimit)
+                    open.emplace_back();
+                else
+                    ++deeper;
+            } else if (deeper > 0) {
+                --deeper;
+            } else if (!open.empty()) {
+                if (open.back().IsPuzzle()) {
+                    read = open.back().Digits;
+                    return true;
+                }
+                open.pop_back();
+            }
+            continue;
+        }
+        if (open.empty() || deeper > 0) continue;
+        THtmlTable& table = open.back();
+        if (name == "td" || name == "th") {
+            if (closing)
+                table.CloseCell();
+            else
+                table.OpenCell();
+        } else if (name == "tr") {
+            if (closing)
+                table.CloseRow();
+            else
+                table.OpenRow();
+        } else if (name == "thead" || name == "tbody" || name == "tfoot") {
+            table.CloseRow();
+        }
+    }
+    // Tables left open end with the text; a cut text may have lost their rows.
+    if (cut) return false;
+    for (auto table = open.rbegin(); table != open.rend(); ++table)
+        if (table->IsPuzzle()) {
+            read = table->Digits;
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& digits,
@@ -231,6 +453,13 @@ bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& 
     if (ReadCells(text, read, error)) return Accept(read, cross, digits, error);
     if (table == TTableText::Refused) error = tableError;
     return false;
+}
+
+bool ReadPastedPuzzle(std::string_view html, std::string_view text, bool cross,
+                      std::array<uint8_t, 81>& digits, std::string& error) {
+    std::array<uint8_t, 81> read{};
+    if (ReadHtmlTable(html, read)) return Accept(read, cross, digits, error);
+    return ReadPuzzleText(text, cross, digits, error);
 }
 
 std::string BoardLine(const TNumMatrix& board, bool givensOnly) {

@@ -19,6 +19,12 @@ class TNumMatrix;
 bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& digits,
                     std::string& error);
 
+// Reads a puzzle from both flavours of the clipboard: from html's first 9x9 table with a
+// given digit in it (a cell holding one digit 1-9 is given, any other cell open), else from
+// text as ReadPuzzleText does. Only the first few megabytes of html are looked at.
+bool ReadPastedPuzzle(std::string_view html, std::string_view text, bool cross,
+                      std::array<uint8_t, 81>& digits, std::string& error);
+
 // The board as one 81-character line: the digit of each fixed cell, or with givensOnly of
 // each given cell only, and "." for every other cell.
 std::string BoardLine(const TNumMatrix& board, bool givensOnly);
