@@ -2,11 +2,13 @@
 #include "board/puzzletext.h"
 #include "dialogrecorder.h"
 #include "mainform_fixture.h"
+#include "solving/solvetimer.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
 namespace ravelo {
@@ -75,6 +77,56 @@ TEST_F(SolverCommandsTest, TextThatIsNoPuzzleChangesNothingAndSaysWhy) {
             << Messages.Messages[0].second.toStdString();
         EXPECT_EQ(Board().Cells(), before);
     }
+}
+
+// A table copied in a browser: html and text, each read when the other is no puzzle.
+TEST_F(SolverCommandsTest, CtrlVTakesATableFromAWebPageLikeAPastedLine) {
+    const std::string line = CorpusLine("easy.txt", 0);
+    QString table = QStringLiteral("<meta charset='utf-8'><table class=\"grid\">\n<tbody>"), tabs;
+    for (size_t i = 0; i < 81; ++i) {
+        const QString digit = line[i] == '.' ? QString() : QString(QLatin1Char(line[i]));
+        if (i % 9 == 0) table += QStringLiteral("<tr>");
+        table += digit.isEmpty() ? QStringLiteral("<td>&nbsp;</td>")
+                                 : QStringLiteral("<td class=g><b>%1</b></td>").arg(digit);
+        if (i % 9 == 8) table += QStringLiteral("</tr>\n");
+        tabs += digit + QLatin1Char(i % 9 == 8 ? '\n' : '\t');
+    }
+    table += QStringLiteral("</tbody></table>");
+    const auto paste = [this](const QString& html, const QString& text) {
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        data->setText(text);
+        QGuiApplication::clipboard()->setMimeData(data);
+        Key(Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto* timer = Child<TSolveTimerLabel>("SolveTimer");
+    for (const auto& [html, text] : {std::pair{table, QStringLiteral("no puzzle")},
+                                     std::pair{QStringLiteral("<p>a puzzle</p>"), tabs}}) {
+        LoadPuzzle(CorpusLine("easy.txt", 1));
+        const auto before = Board().Cells();
+        ASSERT_EQ(timer->Timer().State(), TSolveTimer::TState::Idle);
+        paste(html, text);
+        ASSERT_TRUE(Messages.Messages.empty()) << Messages.Messages[0].second.toStdString();
+        EXPECT_EQ(BoardLine(Board(), true), line);
+        const size_t given = line.find_first_not_of('.');
+        EXPECT_EQ(Grid().Cell(int(given % 9), int(given / 9)),
+                  QString::fromStdString(line.substr(given, 1)));
+        EXPECT_EQ(timer->Timer().State(), TSolveTimer::TState::Running) << "as a pasted line";
+        Click(UndoBtn());
+        EXPECT_EQ(Board().Cells(), before) << "one step back";
+        ClearBtn()->trigger();
+    }
+
+    // The table is the puzzle even when its givens clash: that is what the user hears of.
+    Type("5");
+    const auto before = Board().Cells();
+    const qsizetype first = table.indexOf(QStringLiteral("&nbsp;"));
+    paste(table.left(first) + QLatin1Char(line[1]) + table.mid(first + 6), tabs);
+    ASSERT_EQ(Messages.Messages.size(), 1u);
+    EXPECT_EQ(Messages.Messages[0].second,
+              QStringLiteral("クリップボードの内容は問題として読めません。\n1行目に%1が2つあります")
+                  .arg(QLatin1Char(line[1])));
+    EXPECT_EQ(Board().Cells(), before);
 }
 
 TEST_F(SolverCommandsTest, CtrlCCopiesTheFixedDigitsCtrlShiftCTheGivens) {

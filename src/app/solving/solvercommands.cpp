@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSpinBox>
@@ -124,8 +125,11 @@ void TSolverCommands::PastePuzzleExecute() {
     if (Host.RunActive()) return;
     std::array<uint8_t, 81> digits{};
     std::string error;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!ReadPuzzleText(text.toStdString(), Board.Cross, digits, error)) {
+    // A table copied from a web page comes as html and as text; each may be the better one.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QString html = data && data->hasHtml() ? data->html() : QString();
+    const QString text = data ? data->text() : QString();
+    if (!ReadPastedPuzzle(html.toStdString(), text.toStdString(), Board.Cross, digits, error)) {
         Tell(QStringLiteral("クリップボードの内容は問題として読めません。\n") +
                  QString::fromStdString(error),
              true);

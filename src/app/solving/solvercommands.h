@@ -16,10 +16,10 @@ class TNumMatrix;
 
 // The commands that go beyond the step-wise analysis, on the number grid's context menu and
 // keys: the puzzle to and from the clipboard as one line (Ctrl+C, Ctrl+Shift+C for the givens
-// only, Ctrl+V), the number of solutions, the solution, a one-step hint, a new puzzle of a
-// chosen rating (a submenu) and the rating of the board's givens. Each change of the board is
-// one step for Undo. Owned by the window (and its child, so that its commands are
-// found among the window's objects); shares its board and grid.
+// only; Ctrl+V reads grids and tables as well), the number of solutions, the solution, a one-step
+// hint, a new puzzle of a chosen rating (a submenu) and the rating of the board's givens. Each
+// change of the board is one step for Undo. Owned by the window (and its child, so that its
+// commands are found among the window's objects); shares its board and grid.
 class TSolverCommands : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "boardfixture.h"
 #include "puzzlecorpus.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ravelo {
@@ -74,6 +75,222 @@ TEST(PuzzleText, RefusesWhatIsNoPuzzleAndSaysWhy) {
     std::array<uint8_t, 81> digits{};
     std::string error;
     EXPECT_TRUE(ReadPuzzleText(diagonal, false, digits, error)) << "off the cross rule it is fine";
+}
+
+// The puzzle as rows of fields: each cell written by cell (its character, '.' for open),
+// fields joined by separator, rows ended by end.
+std::string Rows(const std::string& line, const std::function<std::string(char)>& cell,
+                 const std::string& separator, const std::string& end) {
+    std::string text;
+    for (size_t i = 0; i < 81; ++i) text += cell(line[i]) + (i % 9 < 8 ? separator : end);
+    return text;
+}
+
+std::string Digit(char c) {
+    return c == '.' ? "" : std::string(1, c);
+}
+
+// Another puzzle: kEasy with its 1s and 2s swapped.
+std::string Swapped() {
+    std::string line = kEasy;
+    for (char& c : line) c = c == '1' ? '2' : c == '2' ? '1' : c;
+    return line;
+}
+
+std::string ReadBack(const std::array<uint8_t, 81>& digits) {
+    std::string line;
+    for (const uint8_t d : digits) line += d ? char('0' + d) : '.';
+    return line;
+}
+
+TEST(PuzzleText, ReadsTablesCopiedAsTextWithEmptyFieldsOpen) {
+    const auto fullWidth = [](char c) {
+        return c == '.' ? std::string("\u3000") : c == '5' ? "\uFF15" : std::string(1, c);
+    };
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"tabs", Rows(kEasy, Digit, "\t", "\n")},
+        {"tabs, CRLF and empty lines around", "\r\n" + Rows(kEasy, Digit, "\t", "\r\n") + "\r\n"},
+        {"blank and no-break fields, no line break at the end",
+         [] {
+             std::string text = Rows(
+                 kEasy, [](char c) { return c == '.' ? " \u00A0" : " " + std::string(1, c) + " "; },
+                 "\t", "\n");
+             text.pop_back();
+             return text;
+         }()},
+        {"0 for open, a full-width digit, old line breaks",
+         Rows(
+             kEasy, [&](char c) { return c == '.' ? "0" : fullWidth(c); }, "\t", "\r")},
+        {"ideographic space for open", Rows(kEasy, fullWidth, "\t", "\n")},
+        {"single blanks", Rows(kEasy, Digit, " ", "\n")},
+        {"single blanks, dots as read before",
+         Rows(
+             kEasy, [](char c) { return std::string(1, c); }, " ", "\n")},
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        std::string error;
+        EXPECT_TRUE(ReadPuzzleText(c.Text, false, digits, error)) << c.Name << ": " << error;
+        EXPECT_EQ(ReadBack(digits), kEasy) << c.Name;
+    }
+}
+
+TEST(PuzzleText, RefusesTablesOfTheWrongShapeOrWithFieldsThatAreNoCells) {
+    const std::string tabs = Rows(kEasy, Digit, "\t", "\n");
+    std::string wideRow = tabs;
+    wideRow.insert(tabs.find('\n', tabs.find('\n', tabs.find('\n') + 1) + 1) + 1, "\t");
+    std::string twelve = tabs;
+    twelve.replace(twelve.find("8\t\t6"), 1, "12");
+    std::string clash = tabs;
+    clash.insert(0, "3");
+    std::string blankX = Rows(kEasy, Digit, " ", "\n");
+    blankX.insert(0, "x");
+    const struct {
+        std::string Text;
+        const char* Error;
+    } cases[] = {
+        {tabs.substr(0, tabs.rfind('\n', tabs.size() - 2) + 1), "表が8行あります（9行必要です）"},
+        {tabs + "\n\t", "表が11行あります（9行必要です）"},
+        {wideRow, "表の4行目のマスが10個あります（9個必要です）"},
+        {twelve, "表の3行目4列目の「12」はマスとして読めません"},
+        {std::string(40, 'a') + tabs.substr(tabs.find('\t')),
+         "表の1行目1列目はマスとして読めません"},
+        {blankX, "表の1行目1列目の「x」はマスとして読めません"},
+        {clash, "1行目に3が2つあります"},
+        // Not every line a table's: the reader of lines and grids says why.
+        {std::string(kEasy).substr(0, 72) + "\t\n", "マスが72個あります（81個必要です）"},
+        {"a\t" + std::string(kEasy), "「a」は盤面のマスとして読めません"},
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        digits[0] = 9;
+        std::string error;
+        EXPECT_FALSE(ReadPuzzleText(c.Text, false, digits, error)) << c.Error;
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(digits[0], 9) << "nothing is read from a refused text";
+    }
+}
+
+TEST(PuzzleText, ReadsTheFirstNineByNineTableOfHtmlWithAnyMarkup) {
+    const auto plain = [](char c) { return "<td>" + Digit(c) + "</td>"; };
+    const std::string table = "<table>" + Rows(kEasy, plain, "", "</tr><tr>") + "</table>";
+    const std::string page =
+        "<html><head><title><table><tr><td>1</title><style>td>b{}</style></head><body>"
+        "<!-- <table><tr><td>1</td></tr></table> --><table><tr><td>1</td><td>2</td></tr>"
+        "</table><script>s='<table><tr><td>'</script>";
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"bare cells", "<table><tr>" + Rows(kEasy, plain, "", "</tr><tr>") + "</table>"},
+        {"head, body, attributes, markup, entities, whitespace, a script and a comment",
+         "<TABLE class=\"grid\" border=1>\n <thead></thead>\n <TBODY>\n  <tr class='r'>" +
+             Rows(
+                 kEasy,
+                 [](char c) {
+                     return c == '.' ? std::string("<td class=o>&nbsp;<!-- <td>1 --></td>")
+                                     : "\n   <TD style=\"a>b\" data-x='\"'><b><span>" +
+                                           std::string(1, c) +
+                                           "</span></b><script>x='</td><td>'</script>\n   </TD>";
+                 },
+                 "", "</tr>\n  <tr>") +
+             "</TBODY></TABLE>"},
+        {"references and full-width digits, no end tags",
+         "<table><tr>" + Rows(
+                             kEasy,
+                             [](char c) {
+                                 return c == '.'   ? std::string("<td>&#xA0;&ensp")
+                                        : c == '3' ? std::string("<td>&#51;")
+                                        : c == '9' ? std::string("<td>&#x39;")
+                                        : c == '5' ? std::string("<td>\uFF15")
+                                                   : "<td>" + std::string(1, c);
+                             },
+                             "", "<tr>")},
+        {"candidates open, a wrapped digit given",
+         "<table><tr>" +
+             Rows(
+                 kEasy,
+                 [](char c) {
+                     return c == '.' ? std::string("<td><table><tr><td>1</td><td>4</td></tr><tr>"
+                                                   "<td>7</td></tr></table>")
+                            : c == '8'
+                                ? std::string("<td><small>1 8</small>0</td>")
+                                : "<td><table><tr><td>" + std::string(1, c) + "</table></td>";
+                 },
+                 "", "</tr><tr>") +
+             "</table>"},
+        {"after a page's other tables, comments and scripts", page + table},
+        {"an empty 9x9 table before it",
+         "<table>" + Rows(std::string(81, '.'), plain, "", "</tr><tr>") + "</table>" + table},
+        {"inside a layout table", "<table><tr><td>menu</td><td>" + table + "</td></tr></table>"},
+        {"the end of the text ends it", table.substr(0, table.size() - 8)},
+    };
+    std::string noEights = kEasy; // their cells hold "1 8" and "0"
+    std::replace(noEights.begin(), noEights.end(), '8', '.');
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        std::string error;
+        EXPECT_TRUE(ReadPastedPuzzle(c.Html, "not this", false, digits, error))
+            << c.Name << ": " << error;
+        EXPECT_EQ(ReadBack(digits), c.Html.find("1 8") == std::string::npos ? kEasy : noEights)
+            << c.Name;
+    }
+}
+
+TEST(PuzzleText, WithoutANineByNineTableTheTextIsRead) {
+    const std::string text = Rows(Swapped(), Digit, "\t", "\n");
+    const auto plain = [](char c) { return "<td>" + Digit(c) + "</td>"; };
+    const std::string rows = Rows(kEasy, plain, "", "</tr><tr>");
+    const std::string table = "<table><tr>" + rows + "</table>";
+    std::string eightCells = table;
+    eightCells.erase(eightCells.find("<td>"), 9);
+    std::string colspan = table;
+    colspan.replace(colspan.find("<td>"), 18, "<td colspan=2></td>");
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"none", ""},
+        {"a row of 8", eightCells},
+        {"a spanning cell", colspan},
+        {"10 rows",
+         "<table><tr>" + rows + Rows(kEasy, plain, "", "</tr><tr>").substr(0, 72) + "</table>"},
+        {"in a comment", "<!--" + table + "-->"},
+        {"in a tag that never ends", "<td a=\"" + table},
+        {"past the scanned length", std::string(size_t{5} << 20, ' ') + table},
+        {"nested past the depth it follows",
+         [&] {
+             std::string deep;
+             for (int i = 0; i < 12; ++i) deep += "<table><tr><td>";
+             return deep + table;
+         }()},
+        {"megabytes of tables",
+         [] {
+             std::string many;
+             for (int i = 0; i < 200'000; ++i) many += "<table><tr><td>1</td></tr>";
+             return many;
+         }()},
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 81> digits{};
+        std::string error;
+        EXPECT_TRUE(ReadPastedPuzzle(c.Html, text, false, digits, error)) << c.Name << error;
+        EXPECT_EQ(ReadBack(digits), Swapped()) << c.Name;
+    }
+    // The table found is the puzzle: its clash is what the user hears of.
+    std::string clash = table;
+    clash.replace(clash.find("<td></td>"), 9, "<td>3</td>");
+    std::array<uint8_t, 81> digits{};
+    std::string error;
+    EXPECT_FALSE(ReadPastedPuzzle(clash, text, false, digits, error));
+    EXPECT_EQ(error, "1行目に3が2つあります");
+    EXPECT_FALSE(
+        ReadPastedPuzzle("<table><tr><td>5</td></tr></table>", "hello", false, digits, error));
+    EXPECT_EQ(error, "「h」は盤面のマスとして読めません");
+    EXPECT_EQ(digits, decltype(digits){}) << "nothing is read";
 }
 
 TEST(PuzzleText, EnteringAPuzzleIsOneStepBackAndTheLinesComeOut) {
