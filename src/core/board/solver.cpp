@@ -173,23 +173,31 @@ public:
 
     void Run(const std::array<uint8_t, 81>& digits) {
         // The givens go in one batch per digit: their cells lose every other digit, and each
-        // digit's peers of its givens lose that digit. A given among the peers of another of
-        // its digit is a clash.
-        uint32_t given[3] = {}, own[27] = {}, taken[27] = {};
-        for (int i = 0; i < 81; ++i) {
-            const int digit = digits[static_cast<size_t>(i)];
-            if (digit == 0) continue;
-            if (digit > 9) return;
-            const int b = i / 27, d = digit - 1;
-            const uint32_t bit = 1u << (i % 27);
-            if (taken[9 * b + d] & bit) return;
-            given[b] |= bit;
-            own[9 * b + d] |= bit;
-            for (int o = 0; o < 3; ++o) taken[9 * o + d] |= Peers[i][o];
-        }
+        // digit's peers of its givens lose that digit. Without a branch per cell, whose outcome
+        // is anybody's guess: slot 0 gathers the open cells (and peers nobody reads), and a
+        // digit out of range, kept in the table by its low bits, fails the solve after.
+        uint32_t own[3][16] = {}, taken[3][16] = {};
+        unsigned wrong = 0;
+        for (int b = 0; b < 3; ++b)
+            for (int pos = 0; pos < 27; ++pos) {
+                const int cell = 27 * b + pos;
+                const unsigned digit = digits[static_cast<size_t>(cell)];
+                wrong |= digit > 9;
+                own[b][digit & 15] |= 1u << pos;
+                for (int o = 0; o < 3; ++o) taken[o][digit & 15] |= Peers[cell][o];
+            }
+        // A given among the peers of another of its digit is a clash.
+        uint32_t clash = 0;
         TState s;
-        for (int i = 0; i < 27; ++i) s.F[i] = (kBand & ~given[kBandOfWord[i]] & ~taken[i]) | own[i];
-        for (int b = 0; b < 3; ++b) s.Open[b] = kBand & ~given[b];
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t open = own[b][0];
+            for (int d = 0; d < 9; ++d) {
+                clash |= own[b][d + 1] & taken[b][d + 1];
+                s.F[9 * b + d] = (open & ~taken[b][d + 1]) | own[b][d + 1];
+            }
+            s.Open[b] = open;
+        }
+        if (wrong | clash) return;
         s.Dirty = kBand;
         s.Touched = 0;
         for (uint32_t& c : s.Columns) c = 0;
