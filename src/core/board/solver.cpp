@@ -333,6 +333,9 @@ private:
                 s.Touched |= 1u << d;
                 if (!BandUpdate(s, b, d)) return false;
             }
+            // Every row and box of every digit checked, each cell down to one digit, and every
+            // cell placed has taken its digit from its peers: a solution, nothing left to look at.
+            if (!(s.Open[0] | s.Open[1] | s.Open[2])) return true;
             bool placed = false;
             for (int b = 0; b < 3; ++b) {
                 // Bit-sliced count of the digits of the band's cells: at least one, two.
