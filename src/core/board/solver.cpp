@@ -385,9 +385,10 @@ private:
         uint32_t two[3], three[3];
         bool anyTwo = false, anyThree = false;
         for (int b = 0; b < 3; ++b) {
+            // Placed cells hold one digit, so they drop out without masking by Open.
             uint32_t one = 0, t2 = 0, t3 = 0, t4 = 0;
             for (int d = 0; d < 9; ++d) {
-                const uint32_t q = s.F[9 * b + d] & s.Open[b];
+                const uint32_t q = s.F[9 * b + d];
                 t4 |= t3 & q;
                 t3 |= t2 & q;
                 t2 |= one & q;
@@ -429,11 +430,16 @@ private:
         }
         const int cell = MostConstrained(s);
         const int b = cell / 27;
-        const uint32_t bit = 1u << (cell % 27);
+        const uint32_t* f = s.F + 9 * b;
+        const int pos = cell % 27;
+        uint32_t digits = 0;
+        for (int d = 0; d < 9; ++d) digits |= (f[d] >> pos & 1) << d;
+        // Rotated so that the digit drawn comes first.
         const int first = FirstDigit();
-        for (int k = 0; k < 9 && Result.Count < Cap; ++k) {
-            const int d = (first + k) % 9;
-            if (!(s.F[9 * b + d] & bit)) continue;
+        digits = (digits >> first | digits << (9 - first)) & 0x1FF;
+        for (; digits && Result.Count < Cap; digits &= digits - 1) {
+            const int k = std::countr_zero(digits) + first;
+            const int d = k < 9 ? k : k - 9;
             TState next = s;
             Place(next, cell, d);
             if (Propagate(next)) Search(next);
