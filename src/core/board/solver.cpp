@@ -73,7 +73,13 @@ struct TSegmentTables {
     // For a stack, read with bit 3 * band + column: the kept segments as column bits at
     // 9 * band + column.
     uint32_t KeepInStack[512]{};
-    uint16_t SingleRow[512]{}; // a row's nine cells -> the same if just one, else none
+    // A row's nine cells -> which of its segments hold any (bits 0-2) and which just one cell
+    // (bits 9-11): three of them, shifted by 3 * line and combined, give a band's matrix and
+    // its segments of one cell in one go.
+    uint16_t RowSegments[512]{};
+    // Matrix -> the kept segments (bits 0-8) and those of them alone in their line (bits 9-17);
+    // 0 when not Whole.
+    uint32_t BandKeep[512]{};
 
     static constexpr int Transpose(int m) {
         int t = 0;
@@ -119,8 +125,17 @@ struct TSegmentTables {
                 if (v >> b & 1) SegmentCells[v] |= 7u << (9 * (b / 3) + 3 * (b % 3));
                 if (stack >> b & 1) KeepInStack[v] |= 1u << (9 * (b / 3) + b % 3);
             }
-            if (std::has_single_bit(static_cast<unsigned>(v)))
-                SingleRow[v] = static_cast<uint16_t>(v);
+            for (int j = 0; j < 3; ++j)
+                if (std::has_single_bit(static_cast<unsigned>(v >> (3 * j) & 7)))
+                    RowSegments[v] = static_cast<uint16_t>(RowSegments[v] | 1 << (9 + j));
+            RowSegments[v] = static_cast<uint16_t>(RowSegments[v] | SegmentsOfRow[v]);
+            if (Whole[v]) {
+                int alone = 0;
+                for (int line = 0; line < 3; ++line)
+                    if (std::has_single_bit(static_cast<unsigned>(k >> (3 * line) & 7)))
+                        alone |= k & 7 << (3 * line);
+                BandKeep[v] = static_cast<uint32_t>(k | alone << 9);
+            }
         }
     }
 };
@@ -252,16 +267,13 @@ private:
     bool BandUpdate(TState& s, int b, int d) const {
         uint32_t& f = s.F[9 * b + d];
         const uint32_t w = f;
-        const int m = kSegments.SegmentsOfRow[w & 0x1FF] |
-                      kSegments.SegmentsOfRow[w >> 9 & 0x1FF] << 3 |
-                      kSegments.SegmentsOfRow[w >> 18] << 6;
-        if (!kSegments.Whole[m]) return false;
-        const uint32_t kept = w & kSegments.SegmentCells[kSegments.Keep[m]];
-        f = kept;
-        uint32_t singles =
-            (kSegments.SingleRow[kept & 0x1FF] | kSegments.SingleRow[kept >> 9 & 0x1FF] << 9 |
-             static_cast<uint32_t>(kSegments.SingleRow[kept >> 18]) << 18) &
-            s.Open[b];
+        const uint32_t x = kSegments.RowSegments[w & 0x1FF] |
+                           kSegments.RowSegments[w >> 9 & 0x1FF] << 3 |
+                           kSegments.RowSegments[w >> 18] << 6;
+        const uint32_t keep = kSegments.BandKeep[x & 0x1FF];
+        if (!keep) return false;
+        f = w & kSegments.SegmentCells[keep & 0x1FF];
+        uint32_t singles = w & kSegments.SegmentCells[keep >> 9 & x >> 9] & s.Open[b];
         if (!singles) return true;
         if (Cross) {
             // Two of them may share a diagonal: the second then finds its digit gone.
