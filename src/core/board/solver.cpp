@@ -296,8 +296,11 @@ private:
     // and locked candidates between columns and boxes. False when a column or box has no place
     // left.
     bool StackUpdate(TState& s, int d, const uint32_t (&c)[3]) const {
+        // Columns where the digit is already placed pass the test too: left out.
+        const uint32_t open = Columns(s.F[d] & s.Open[0]) | Columns(s.F[9 + d] & s.Open[1]) |
+                              Columns(s.F[18 + d] & s.Open[2]);
         const uint32_t once =
-            (c[0] ^ c[1] ^ c[2]) & ~((c[0] & c[1]) | (c[0] & c[2]) | (c[1] & c[2]));
+            (c[0] ^ c[1] ^ c[2]) & ~((c[0] & c[1]) | (c[0] & c[2]) | (c[1] & c[2])) & open;
         for (uint32_t columns = once; columns; columns &= columns - 1) {
             const int j = std::countr_zero(columns);
             // Arithmetic rather than a branch: which band has it is anybody's guess.
