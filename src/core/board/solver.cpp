@@ -165,6 +165,12 @@ struct TBandMasks {
 };
 
 constexpr TBandMasks kBandMasks{};
+static_assert([] {
+    for (const auto& diagonal : kBandMasks.Diagonal)
+        if ((diagonal[0] & diagonal[1]) | (diagonal[0] & diagonal[2]) | (diagonal[1] & diagonal[2]))
+            return false;
+    return true;
+}());
 
 // The search state. Digit d's places in band b, its placed cells included, are F[9 * b + d];
 // Open holds the cells not yet placed. Dirty, at the same index, marks the words changed since
@@ -324,15 +330,17 @@ private:
 
     // Hidden singles on the two diagonals; false when one has no place left for a digit.
     bool DiagonalUpdate(TState& s) const {
-        for (int d = 0; d < 9; ++d)
-            for (const auto& diagonal : kBandMasks.Diagonal) {
-                uint32_t x[3];
-                for (int b = 0; b < 3; ++b) x[b] = s.F[9 * b + d] & diagonal[b];
-                const int n = CountBits(x[0], x[1], x[2]);
-                if (n == 0) return false;
-                if (n != 1) continue;
-                const int b = x[0] ? 0 : x[1] ? 1 : 2;
-                if (x[b] & s.Open[b]) Place(s, 27 * b + std::countr_zero(x[b]), d);
+        // A diagonal's cells sit on different bits in the three bands: one word holds them all.
+        for (const auto& diagonal : kBandMasks.Diagonal)
+            for (int d = 0; d < 9; ++d) {
+                const uint32_t x = (s.F[d] & diagonal[0]) | (s.F[9 + d] & diagonal[1]) |
+                                   (s.F[18 + d] & diagonal[2]);
+                if (!x) return false;
+                const uint32_t open = (s.Open[0] & diagonal[0]) | (s.Open[1] & diagonal[1]) |
+                                      (s.Open[2] & diagonal[2]);
+                if ((x & (x - 1)) || !(x & open)) continue;
+                const int b = x & diagonal[1] ? 1 : x & diagonal[2] ? 2 : 0;
+                Place(s, 27 * b + std::countr_zero(x), d);
             }
         return true;
     }
