@@ -307,12 +307,17 @@ private:
                               Columns(s.F[18 + d] & s.Open[2]);
         const uint32_t once =
             (c[0] ^ c[1] ^ c[2]) & ~((c[0] & c[1]) | (c[0] & c[2]) | (c[1] & c[2])) & open;
-        for (uint32_t columns = once; columns; columns &= columns - 1) {
-            const int j = std::countr_zero(columns);
-            // Arithmetic rather than a branch: which band has it is anybody's guess.
-            const int b = static_cast<int>((c[1] >> j & 1) | (c[2] >> j & 1) << 1);
-            const uint32_t x = s.F[9 * b + d] & ColumnCells(1u << j);
-            if (!(x & (x - 1)) & ((x & s.Open[b]) != 0)) Place(s, 27 * b + std::countr_zero(x), d);
+        for (int b = 0; b < 3; ++b) {
+            // Of those columns, the ones where the band has a single cell.
+            const uint32_t w = s.F[9 * b + d];
+            const uint32_t r0 = w & 0x1FF, r1 = w >> 9 & 0x1FF, r2 = w >> 18;
+            const uint32_t several = (r0 & r1) | (r0 & r2) | (r1 & r2);
+            for (uint32_t cells = w & ColumnCells(once & ~several) & s.Open[b]; cells;
+                 cells &= cells - 1) {
+                // An earlier single may have taken this one's digit.
+                const int pos = std::countr_zero(cells);
+                if (s.F[9 * b + d] >> pos & 1) Place(s, 27 * b + pos, d);
+            }
         }
         // Read again: the singles above may have changed them.
         const uint32_t all =
