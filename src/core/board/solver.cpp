@@ -228,6 +228,8 @@ public:
 private:
     bool Cross;
     const uint32_t (*Peers)[3];
+    // The cells of each band with two digits left, as the last propagation left them.
+    uint32_t Pairs[3] = {};
     int Cap;
     // When not 0, the state of a xorshift generator that picks where each guess starts among
     // the digits, so that the first solution is a random one.
@@ -352,7 +354,7 @@ private:
 
     // Deduces until nothing changes, cheapest first: rows and boxes of the changed words, then
     // naked singles, then columns, then the diagonals. False when the state has no solution.
-    bool Propagate(TState& s) const {
+    bool Propagate(TState& s) {
         for (;;) {
             while (s.Dirty) {
                 const int i = std::countr_zero(s.Dirty);
@@ -366,13 +368,15 @@ private:
             if (!(s.Open[0] | s.Open[1] | s.Open[2])) return true;
             bool placed = false;
             for (int b = 0; b < 3; ++b) {
-                // Bit-sliced count of the digits of the band's cells: at least one, two.
-                uint32_t one = 0, two = 0;
+                // Bit-sliced count of the digits of the band's cells: at least one, two, three.
+                uint32_t one = 0, two = 0, three = 0;
                 const uint32_t* f = s.F + 9 * b;
                 for (int d = 0; d < 9; ++d) {
+                    three |= two & f[d];
                     two |= one & f[d];
                     one |= f[d];
                 }
+                Pairs[b] = two & ~three;
                 if (s.Open[b] & ~one) return false;
                 for (uint32_t singles = s.Open[b] & ~two; singles; singles &= singles - 1) {
                     const int pos = std::countr_zero(singles);
@@ -410,23 +414,26 @@ private:
     // more); among cells with two or three, the one with most open peers, whose guess settles
     // most.
     int MostConstrained(const TState& s) const {
-        uint32_t two[3], three[3];
-        bool anyTwo = false, anyThree = false;
-        for (int b = 0; b < 3; ++b) {
-            // Placed cells hold one digit, so they drop out without masking by Open.
-            uint32_t one = 0, t2 = 0, t3 = 0, t4 = 0;
-            for (int d = 0; d < 9; ++d) {
-                const uint32_t q = s.F[9 * b + d];
-                t4 |= t3 & q;
-                t3 |= t2 & q;
-                t2 |= one & q;
-                one |= q;
+        // The cells with two digits come from the last look for naked singles, which saw the
+        // state as it is: propagation ends only on a round that changed nothing.
+        const uint32_t* two = Pairs;
+        const bool anyTwo = (Pairs[0] | Pairs[1] | Pairs[2]) != 0;
+        uint32_t three[3];
+        bool anyThree = false;
+        if (!anyTwo)
+            for (int b = 0; b < 3; ++b) {
+                // Placed cells hold one digit, so they drop out without masking by Open.
+                uint32_t one = 0, t2 = 0, t3 = 0, t4 = 0;
+                for (int d = 0; d < 9; ++d) {
+                    const uint32_t q = s.F[9 * b + d];
+                    t4 |= t3 & q;
+                    t3 |= t2 & q;
+                    t2 |= one & q;
+                    one |= q;
+                }
+                three[b] = t3 & ~t4;
+                anyThree |= three[b] != 0;
             }
-            two[b] = t2 & ~t3;
-            three[b] = t3 & ~t4;
-            anyTwo |= two[b] != 0;
-            anyThree |= three[b] != 0;
-        }
         const uint32_t* m = anyTwo ? two : anyThree ? three : nullptr;
         if (m) {
             int best = -1, most = -1;
