@@ -73,7 +73,13 @@ struct TSegmentTables {
     // For a stack, read with bit 3 * band + column: the kept segments as column bits at
     // 9 * band + column.
     uint32_t KeepInStack[512]{};
-    uint16_t SingleRow[512]{}; // a row's nine cells -> the same if just one, else none
+    // A row's nine cells -> which of its segments hold any (bits 0-2) and which just one cell
+    // (bits 9-11): three of them, shifted by 3 * line and combined, give a band's matrix and
+    // its segments of one cell in one go.
+    uint16_t RowSegments[512]{};
+    // Matrix -> the kept segments (bits 0-8) and those of them alone in their line (bits 9-17);
+    // 0 when not Whole.
+    uint32_t BandKeep[512]{};
 
     static constexpr int Transpose(int m) {
         int t = 0;
@@ -119,8 +125,17 @@ struct TSegmentTables {
                 if (v >> b & 1) SegmentCells[v] |= 7u << (9 * (b / 3) + 3 * (b % 3));
                 if (stack >> b & 1) KeepInStack[v] |= 1u << (9 * (b / 3) + b % 3);
             }
-            if (std::has_single_bit(static_cast<unsigned>(v)))
-                SingleRow[v] = static_cast<uint16_t>(v);
+            for (int j = 0; j < 3; ++j)
+                if (std::has_single_bit(static_cast<unsigned>(v >> (3 * j) & 7)))
+                    RowSegments[v] = static_cast<uint16_t>(RowSegments[v] | 1 << (9 + j));
+            RowSegments[v] = static_cast<uint16_t>(RowSegments[v] | SegmentsOfRow[v]);
+            if (Whole[v]) {
+                int alone = 0;
+                for (int line = 0; line < 3; ++line)
+                    if (std::has_single_bit(static_cast<unsigned>(k >> (3 * line) & 7)))
+                        alone |= k & 7 << (3 * line);
+                BandKeep[v] = static_cast<uint32_t>(k | alone << 9);
+            }
         }
     }
 };
@@ -150,6 +165,12 @@ struct TBandMasks {
 };
 
 constexpr TBandMasks kBandMasks{};
+static_assert([] {
+    for (const auto& diagonal : kBandMasks.Diagonal)
+        if ((diagonal[0] & diagonal[1]) | (diagonal[0] & diagonal[2]) | (diagonal[1] & diagonal[2]))
+            return false;
+    return true;
+}());
 
 // The search state. Digit d's places in band b, its placed cells included, are F[9 * b + d];
 // Open holds the cells not yet placed. Dirty, at the same index, marks the words changed since
@@ -173,23 +194,31 @@ public:
 
     void Run(const std::array<uint8_t, 81>& digits) {
         // The givens go in one batch per digit: their cells lose every other digit, and each
-        // digit's peers of its givens lose that digit. A given among the peers of another of
-        // its digit is a clash.
-        uint32_t given[3] = {}, own[27] = {}, taken[27] = {};
-        for (int i = 0; i < 81; ++i) {
-            const int digit = digits[static_cast<size_t>(i)];
-            if (digit == 0) continue;
-            if (digit > 9) return;
-            const int b = i / 27, d = digit - 1;
-            const uint32_t bit = 1u << (i % 27);
-            if (taken[9 * b + d] & bit) return;
-            given[b] |= bit;
-            own[9 * b + d] |= bit;
-            for (int o = 0; o < 3; ++o) taken[9 * o + d] |= Peers[i][o];
-        }
+        // digit's peers of its givens lose that digit. Without a branch per cell, whose outcome
+        // is anybody's guess: slot 0 gathers the open cells (and peers nobody reads), and a
+        // digit out of range, kept in the table by its low bits, fails the solve after.
+        uint32_t own[3][16] = {}, taken[3][16] = {};
+        unsigned wrong = 0;
+        for (int b = 0; b < 3; ++b)
+            for (int pos = 0; pos < 27; ++pos) {
+                const int cell = 27 * b + pos;
+                const unsigned digit = digits[static_cast<size_t>(cell)];
+                wrong |= digit > 9;
+                own[b][digit & 15] |= 1u << pos;
+                for (int o = 0; o < 3; ++o) taken[o][digit & 15] |= Peers[cell][o];
+            }
+        // A given among the peers of another of its digit is a clash.
+        uint32_t clash = 0;
         TState s;
-        for (int i = 0; i < 27; ++i) s.F[i] = (kBand & ~given[kBandOfWord[i]] & ~taken[i]) | own[i];
-        for (int b = 0; b < 3; ++b) s.Open[b] = kBand & ~given[b];
+        for (int b = 0; b < 3; ++b) {
+            const uint32_t open = own[b][0];
+            for (int d = 0; d < 9; ++d) {
+                clash |= own[b][d + 1] & taken[b][d + 1];
+                s.F[9 * b + d] = (open & ~taken[b][d + 1]) | own[b][d + 1];
+            }
+            s.Open[b] = open;
+        }
+        if (wrong | clash) return;
         s.Dirty = kBand;
         s.Touched = 0;
         for (uint32_t& c : s.Columns) c = 0;
@@ -199,6 +228,8 @@ public:
 private:
     bool Cross;
     const uint32_t (*Peers)[3];
+    // The cells of each band with two digits left, as the last propagation left them.
+    uint32_t Pairs[3] = {};
     int Cap;
     // When not 0, the state of a xorshift generator that picks where each guess starts among
     // the digits, so that the first solution is a random one.
@@ -244,16 +275,13 @@ private:
     bool BandUpdate(TState& s, int b, int d) const {
         uint32_t& f = s.F[9 * b + d];
         const uint32_t w = f;
-        const int m = kSegments.SegmentsOfRow[w & 0x1FF] |
-                      kSegments.SegmentsOfRow[w >> 9 & 0x1FF] << 3 |
-                      kSegments.SegmentsOfRow[w >> 18] << 6;
-        if (!kSegments.Whole[m]) return false;
-        const uint32_t kept = w & kSegments.SegmentCells[kSegments.Keep[m]];
-        f = kept;
-        uint32_t singles =
-            (kSegments.SingleRow[kept & 0x1FF] | kSegments.SingleRow[kept >> 9 & 0x1FF] << 9 |
-             static_cast<uint32_t>(kSegments.SingleRow[kept >> 18]) << 18) &
-            s.Open[b];
+        const uint32_t x = kSegments.RowSegments[w & 0x1FF] |
+                           kSegments.RowSegments[w >> 9 & 0x1FF] << 3 |
+                           kSegments.RowSegments[w >> 18] << 6;
+        const uint32_t keep = kSegments.BandKeep[x & 0x1FF];
+        if (!keep) return false;
+        f = w & kSegments.SegmentCells[keep & 0x1FF];
+        uint32_t singles = w & kSegments.SegmentCells[keep >> 9 & x >> 9] & s.Open[b];
         if (!singles) return true;
         if (Cross) {
             // Two of them may share a diagonal: the second then finds its digit gone.
@@ -276,14 +304,22 @@ private:
     // and locked candidates between columns and boxes. False when a column or box has no place
     // left.
     bool StackUpdate(TState& s, int d, const uint32_t (&c)[3]) const {
+        // Columns where the digit is already placed pass the test too: left out.
+        const uint32_t open = Columns(s.F[d] & s.Open[0]) | Columns(s.F[9 + d] & s.Open[1]) |
+                              Columns(s.F[18 + d] & s.Open[2]);
         const uint32_t once =
-            (c[0] ^ c[1] ^ c[2]) & ~((c[0] & c[1]) | (c[0] & c[2]) | (c[1] & c[2]));
-        for (uint32_t columns = once; columns; columns &= columns - 1) {
-            const int j = std::countr_zero(columns);
-            // Arithmetic rather than a branch: which band has it is anybody's guess.
-            const int b = static_cast<int>((c[1] >> j & 1) | (c[2] >> j & 1) << 1);
-            const uint32_t x = s.F[9 * b + d] & ColumnCells(1u << j);
-            if (!(x & (x - 1)) & ((x & s.Open[b]) != 0)) Place(s, 27 * b + std::countr_zero(x), d);
+            (c[0] ^ c[1] ^ c[2]) & ~((c[0] & c[1]) | (c[0] & c[2]) | (c[1] & c[2])) & open;
+        for (int b = 0; b < 3; ++b) {
+            // Of those columns, the ones where the band has a single cell.
+            const uint32_t w = s.F[9 * b + d];
+            const uint32_t r0 = w & 0x1FF, r1 = w >> 9 & 0x1FF, r2 = w >> 18;
+            const uint32_t several = (r0 & r1) | (r0 & r2) | (r1 & r2);
+            for (uint32_t cells = w & ColumnCells(once & ~several) & s.Open[b]; cells;
+                 cells &= cells - 1) {
+                // An earlier single may have taken this one's digit.
+                const int pos = std::countr_zero(cells);
+                if (s.F[9 * b + d] >> pos & 1) Place(s, 27 * b + pos, d);
+            }
         }
         // Read again: the singles above may have changed them.
         const uint32_t all =
@@ -301,22 +337,24 @@ private:
 
     // Hidden singles on the two diagonals; false when one has no place left for a digit.
     bool DiagonalUpdate(TState& s) const {
-        for (int d = 0; d < 9; ++d)
-            for (const auto& diagonal : kBandMasks.Diagonal) {
-                uint32_t x[3];
-                for (int b = 0; b < 3; ++b) x[b] = s.F[9 * b + d] & diagonal[b];
-                const int n = CountBits(x[0], x[1], x[2]);
-                if (n == 0) return false;
-                if (n != 1) continue;
-                const int b = x[0] ? 0 : x[1] ? 1 : 2;
-                if (x[b] & s.Open[b]) Place(s, 27 * b + std::countr_zero(x[b]), d);
+        // A diagonal's cells sit on different bits in the three bands: one word holds them all.
+        for (const auto& diagonal : kBandMasks.Diagonal)
+            for (int d = 0; d < 9; ++d) {
+                const uint32_t x = (s.F[d] & diagonal[0]) | (s.F[9 + d] & diagonal[1]) |
+                                   (s.F[18 + d] & diagonal[2]);
+                if (!x) return false;
+                const uint32_t open = (s.Open[0] & diagonal[0]) | (s.Open[1] & diagonal[1]) |
+                                      (s.Open[2] & diagonal[2]);
+                if ((x & (x - 1)) || !(x & open)) continue;
+                const int b = x & diagonal[1] ? 1 : x & diagonal[2] ? 2 : 0;
+                Place(s, 27 * b + std::countr_zero(x), d);
             }
         return true;
     }
 
     // Deduces until nothing changes, cheapest first: rows and boxes of the changed words, then
     // naked singles, then columns, then the diagonals. False when the state has no solution.
-    bool Propagate(TState& s) const {
+    bool Propagate(TState& s) {
         for (;;) {
             while (s.Dirty) {
                 const int i = std::countr_zero(s.Dirty);
@@ -325,15 +363,20 @@ private:
                 s.Touched |= 1u << d;
                 if (!BandUpdate(s, b, d)) return false;
             }
+            // Every row and box of every digit checked, each cell down to one digit, and every
+            // cell placed has taken its digit from its peers: a solution, nothing left to look at.
+            if (!(s.Open[0] | s.Open[1] | s.Open[2])) return true;
             bool placed = false;
             for (int b = 0; b < 3; ++b) {
-                // Bit-sliced count of the digits of the band's cells: at least one, two.
-                uint32_t one = 0, two = 0;
+                // Bit-sliced count of the digits of the band's cells: at least one, two, three.
+                uint32_t one = 0, two = 0, three = 0;
                 const uint32_t* f = s.F + 9 * b;
                 for (int d = 0; d < 9; ++d) {
+                    three |= two & f[d];
                     two |= one & f[d];
                     one |= f[d];
                 }
+                Pairs[b] = two & ~three;
                 if (s.Open[b] & ~one) return false;
                 for (uint32_t singles = s.Open[b] & ~two; singles; singles &= singles - 1) {
                     const int pos = std::countr_zero(singles);
@@ -371,22 +414,26 @@ private:
     // more); among cells with two or three, the one with most open peers, whose guess settles
     // most.
     int MostConstrained(const TState& s) const {
-        uint32_t two[3], three[3];
-        bool anyTwo = false, anyThree = false;
-        for (int b = 0; b < 3; ++b) {
-            uint32_t one = 0, t2 = 0, t3 = 0, t4 = 0;
-            for (int d = 0; d < 9; ++d) {
-                const uint32_t q = s.F[9 * b + d] & s.Open[b];
-                t4 |= t3 & q;
-                t3 |= t2 & q;
-                t2 |= one & q;
-                one |= q;
+        // The cells with two digits come from the last look for naked singles, which saw the
+        // state as it is: propagation ends only on a round that changed nothing.
+        const uint32_t* two = Pairs;
+        const bool anyTwo = (Pairs[0] | Pairs[1] | Pairs[2]) != 0;
+        uint32_t three[3];
+        bool anyThree = false;
+        if (!anyTwo)
+            for (int b = 0; b < 3; ++b) {
+                // Placed cells hold one digit, so they drop out without masking by Open.
+                uint32_t one = 0, t2 = 0, t3 = 0, t4 = 0;
+                for (int d = 0; d < 9; ++d) {
+                    const uint32_t q = s.F[9 * b + d];
+                    t4 |= t3 & q;
+                    t3 |= t2 & q;
+                    t2 |= one & q;
+                    one |= q;
+                }
+                three[b] = t3 & ~t4;
+                anyThree |= three[b] != 0;
             }
-            two[b] = t2 & ~t3;
-            three[b] = t3 & ~t4;
-            anyTwo |= two[b] != 0;
-            anyThree |= three[b] != 0;
-        }
         const uint32_t* m = anyTwo ? two : anyThree ? three : nullptr;
         if (m) {
             int best = -1, most = -1;
@@ -418,11 +465,16 @@ private:
         }
         const int cell = MostConstrained(s);
         const int b = cell / 27;
-        const uint32_t bit = 1u << (cell % 27);
+        const uint32_t* f = s.F + 9 * b;
+        const int pos = cell % 27;
+        uint32_t digits = 0;
+        for (int d = 0; d < 9; ++d) digits |= (f[d] >> pos & 1) << d;
+        // Rotated so that the digit drawn comes first.
         const int first = FirstDigit();
-        for (int k = 0; k < 9 && Result.Count < Cap; ++k) {
-            const int d = (first + k) % 9;
-            if (!(s.F[9 * b + d] & bit)) continue;
+        digits = (digits >> first | digits << (9 - first)) & 0x1FF;
+        for (; digits && Result.Count < Cap; digits &= digits - 1) {
+            const int k = std::countr_zero(digits) + first;
+            const int d = k < 9 ? k : k - 9;
             TState next = s;
             Place(next, cell, d);
             if (Propagate(next)) Search(next);
