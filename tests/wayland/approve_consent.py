@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-# approve_consent.py: approves GNOME's remote-desktop consent dialog as a user of a screen
-# reader would: once the portal has been asked to start a session, it finds the dialog on the
-# accessibility bus, ticks "Allow remote interaction" and presses "Share". Prints "ready" once
-# it watches the bus, then "approved" or the reason it could not.
+# approve_consent.py [--decline]: answers GNOME's remote-desktop consent dialog as a user of a
+# screen reader would: once the portal has been asked to start a session, it finds the dialog
+# on the accessibility bus, ticks "Allow remote interaction" and presses "Share" (or presses
+# "Cancel" with --decline). Prints "ready" once it watches the bus, then "answered" or the
+# reason it could not.
 import subprocess
 import sys
 import time
@@ -49,12 +50,16 @@ while time.time() < deadline:
             continue
         allow = find(app, "check box", "Allow remote interaction")
         share = find(app, "push button", "_Share Share") or find(app, "push button", "Share")
-        if allow and share:
-            if not allow.getState().contains(pyatspi.STATE_CHECKED):
-                press(allow)
-                time.sleep(0.3)
-            press(share)
-            print("approved", flush=True)
+        cancel = find(app, "push button", "_Cancel Cancel") or find(app, "push button", "Cancel")
+        if allow and share and cancel:
+            if "--decline" in sys.argv[1:]:
+                press(cancel)
+            else:
+                if not allow.getState().contains(pyatspi.STATE_CHECKED):
+                    press(allow)
+                    time.sleep(0.3)
+                press(share)
+            print("answered", flush=True)
             sys.exit(0)
     time.sleep(0.2)
 print("approve_consent: no consent dialog came", file=sys.stderr, flush=True)

@@ -70,12 +70,13 @@ protected:
 
     // Presses the login button; true once Ravelo's window is back. GNOME asks the user each
     // time; the test answers its dialog as a user would, once it is up.
-    bool PressLogin() {
+    bool PressLogin(bool consent = true) {
         auto* button = Form->findChild<QAbstractButton*>(QStringLiteral("LoginBtn"));
         if (!button || !button->isEnabled()) return false;
         if (Desktop() == "mutter") {
             Approver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            Approver.start(RAVELO_WAYLAND_DIR "/approve_consent.py");
+            Approver.start(RAVELO_WAYLAND_DIR "/approve_consent.py",
+                           consent ? QStringList() : QStringList{"--decline"});
             if (!Approver.waitForStarted() || !Approver.waitForReadyRead(20000)) return false;
         }
         button->click();
@@ -147,6 +148,42 @@ TEST_F(WaylandLogin, APasswordOutsideTheLayoutIsTypedWholeOrNotAtAll) {
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_TRUE(texts.back().startsWith(QStringLiteral("「日」"))) << texts.back().toStdString();
     EXPECT_FALSE(texts.back().contains(QStringLiteral("pw-"))) << "the message shows the password";
+}
+
+// Declining the desktop's dialog types nothing, and the message says so.
+TEST_F(WaylandLogin, DecliningTheDesktopsConsentTypesNothing) {
+    if (Desktop() != "mutter") GTEST_SKIP() << "only GNOME asks";
+    ASSERT_NO_FATAL_FAILURE(PrepareCatalogue("secret-pw"));
+    TChromiumLogin browser(TChromiumLogin::TDisplay::Wayland);
+    ASSERT_TRUE(browser.WaitReady()) << "the browser did not show the login page";
+    ASSERT_NO_FATAL_FAILURE(StartRaveloAndChooseSite());
+    ASSERT_TRUE(PressLogin(false));
+    ProcessUntil([] { return false; }, 1500);
+    const auto fields = browser.Read();
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ("", fields->Name);
+    EXPECT_EQ("", fields->Password);
+    ASSERT_FALSE(Recorder.Texts().isEmpty());
+    EXPECT_EQ(Recorder.Texts().back(),
+              QStringLiteral("このデスクトップでは他のウィンドウへのキー入力を使えません"
+                             "（デスクトップでキーボード入力が許可されませんでした）。"));
+}
+
+// The window's place is the compositor's on Wayland: the place saved on X11 is kept.
+TEST_F(WaylandLogin, TheSavedWindowPlaceOutlivesAWaylandSession) {
+    {
+        TInitParam saved; // as an X11 session left the settings file
+        saved.Load(QFile::encodeName(Paths.SettingsFile).toStdString());
+        saved.WindowRect = {123, 45, 123 + 700, 45 + 500};
+        ASSERT_TRUE(saved.Save());
+    }
+    Form = std::make_unique<TMainForm>(Settings, Paths, nullptr, &Recorder);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Form->close();
+    Form.reset();
+    EXPECT_EQ(Settings.WindowRect.Left, 123);
+    EXPECT_EQ(Settings.WindowRect.Top, 45);
 }
 
 } // namespace
