@@ -183,6 +183,8 @@ struct TState {
     uint32_t Dirty;
     uint32_t Touched;
     uint32_t Columns[9];
+    // The cells of each band with two digits left, as the last look for naked singles saw them.
+    uint32_t Pairs[3];
 };
 
 class TSearch {
@@ -228,8 +230,6 @@ public:
 private:
     bool Cross;
     const uint32_t (*Peers)[3];
-    // The cells of each band with two digits left, as the last propagation left them.
-    uint32_t Pairs[3] = {};
     int Cap;
     // When not 0, the state of a xorshift generator that picks where each guess starts among
     // the digits, so that the first solution is a random one.
@@ -355,8 +355,12 @@ private:
     // Deduces until nothing changes, cheapest first: rows and boxes of the changed words, then
     // naked singles, then columns, then the diagonals. False when the state has no solution.
     bool Propagate(TState& s) {
+        // The words changed since the last look for naked singles: a band with none keeps its
+        // pairs, and its singles were placed then.
+        uint32_t changed = 0;
         for (;;) {
             while (s.Dirty) {
+                changed |= s.Dirty;
                 const int i = std::countr_zero(s.Dirty);
                 s.Dirty &= s.Dirty - 1;
                 const int b = kBandOfWord[i], d = i - 9 * b;
@@ -368,6 +372,7 @@ private:
             if (!(s.Open[0] | s.Open[1] | s.Open[2])) return true;
             bool placed = false;
             for (int b = 0; b < 3; ++b) {
+                if (!(changed >> (9 * b) & 0x1FF)) continue;
                 // Bit-sliced count of the digits of the band's cells: at least one, two, three.
                 uint32_t one = 0, two = 0, three = 0;
                 const uint32_t* f = s.F + 9 * b;
@@ -376,7 +381,7 @@ private:
                     two |= one & f[d];
                     one |= f[d];
                 }
-                Pairs[b] = two & ~three;
+                s.Pairs[b] = two & ~three;
                 if (s.Open[b] & ~one) return false;
                 for (uint32_t singles = s.Open[b] & ~two; singles; singles &= singles - 1) {
                     const int pos = std::countr_zero(singles);
@@ -388,6 +393,7 @@ private:
                     placed = true;
                 }
             }
+            changed = 0;
             if (placed) continue;
             for (; s.Touched; s.Touched &= s.Touched - 1) {
                 const int d = std::countr_zero(s.Touched);
@@ -416,8 +422,8 @@ private:
     int MostConstrained(const TState& s) const {
         // The cells with two digits come from the last look for naked singles, which saw the
         // state as it is: propagation ends only on a round that changed nothing.
-        const uint32_t* two = Pairs;
-        const bool anyTwo = (Pairs[0] | Pairs[1] | Pairs[2]) != 0;
+        const uint32_t* two = s.Pairs;
+        const bool anyTwo = (s.Pairs[0] | s.Pairs[1] | s.Pairs[2]) != 0;
         uint32_t three[3];
         bool anyThree = false;
         if (!anyTwo)
