@@ -459,7 +459,8 @@ private:
         return -1;
     }
 
-    void Search(const TState& s) {
+    // Leaves s as it likes.
+    void Search(TState& s) {
         if (!(s.Open[0] | s.Open[1] | s.Open[2])) {
             if (++Result.Count == 1)
                 for (int b = 0; b < 3; ++b)
@@ -481,6 +482,12 @@ private:
         for (; digits && Result.Count < Cap; digits &= digits - 1) {
             const int k = std::countr_zero(digits) + first;
             const int d = k < 9 ? k : k - 9;
+            // The last digit needs the state no more: it goes in place, with no copy.
+            if (!(digits & (digits - 1))) {
+                Place(s, cell, d);
+                if (Propagate(s)) Search(s);
+                return;
+            }
             TState next = s;
             Place(next, cell, d);
             if (Propagate(next)) Search(next);
