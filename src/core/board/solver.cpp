@@ -383,15 +383,20 @@ private:
                 }
                 s.Pairs[b] = two & ~three;
                 if (s.Open[b] & ~one) return false;
-                for (uint32_t singles = s.Open[b] & ~two; singles; singles &= singles - 1) {
+                uint32_t singles = s.Open[b] & ~two;
+                if (!singles) continue;
+                // A cell with one digit has its index's bits set in these words, no search.
+                const uint32_t i0 = f[1] | f[3] | f[5] | f[7], i1 = f[2] | f[3] | f[6] | f[7],
+                               i2 = f[4] | f[5] | f[6] | f[7], i3 = f[8];
+                for (; singles; singles &= singles - 1) {
                     const int pos = std::countr_zero(singles);
-                    int d = 0;
-                    while (d < 9 && !(f[d] & 1u << pos)) ++d;
+                    const int d = static_cast<int>((i0 >> pos & 1) | (i1 >> pos & 1) << 1 |
+                                                   (i2 >> pos & 1) << 2 | (i3 >> pos & 1) << 3);
                     // An earlier single of this batch took the cell's last digit.
-                    if (d == 9) return false;
+                    if (!(f[d] >> pos & 1)) return false;
                     PlaceOnly(s, 27 * b + pos, d);
-                    placed = true;
                 }
+                placed = true;
             }
             changed = 0;
             if (placed) continue;
