@@ -117,19 +117,24 @@ std::uint32_t NowMilliseconds() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// Each keysym gets a key of its own in a keymap the program uploads, so any character can be
-// typed and none needs a modifier; Shift and Ctrl are there as modifiers for the special keys.
+// The keyboard of a US layout, each key where a real one has it (clients treat some key codes
+// as special and drop characters sent on them), with twelve keys that no layout uses (F13 to
+// F24) lent in turn to characters it lacks; the keymap is uploaded again when a key is lent.
 class TVirtualKeyboard : public TWaylandKeys {
 public:
     explicit TVirtualKeyboard(std::unique_ptr<TWaylandConnection> connection)
         : FConnection(std::move(connection)) {
         FKeyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(FConnection->Manager(),
                                                                             FConnection->Seat());
-        for (TKeySym sym : {XkbShift, XkbControlL, XkbControlR}) Code(sym);
-        for (std::uint8_t vk = 1; vk < 0xFF; ++vk)
-            for (bool extended : {false, true})
-                if (const TKeySym sym = KeySymOfVirtualKey(vk, extended)) Code(sym);
-        for (char32_t c = 0x20; c < 0x7F; ++c) Code(KeySymOf(c));
+        for (const TTypingKey& k : TypingKeys) {
+            FKeys[k.Evdev] = {KeySymOf(char32_t(k.Plain)), KeySymOf(char32_t(k.Shifted))};
+            FPlaces[KeySymOf(char32_t(k.Plain))] = {k.Evdev, false};
+            FPlaces[KeySymOf(char32_t(k.Shifted))] = {k.Evdev, true};
+        }
+        for (const TSpecialKey& k : SpecialKeys) {
+            FKeys[k.Evdev] = {k.Sym, NoKeySym};
+            FPlaces[k.Sym] = {k.Evdev, false};
+        }
         Upload();
     }
     ~TVirtualKeyboard() override {
@@ -142,16 +147,24 @@ public:
         return !FConnection->Failed();
     }
 
-    bool CanType(TKeySym) override { return FCodes.size() < MaxKeys; }
+    bool CanType(TKeySym) override { return true; }
+    bool NeedsShift(TKeySym sym) override {
+        const auto at = FPlaces.find(sym);
+        return at != FPlaces.end() && at->second.Shifted;
+    }
     void Prepare(TKeySym sym) override {
-        if (FCodes.count(sym)) return;
-        Code(sym);
+        if (FPlaces.count(sym)) return;
+        const std::uint32_t evdev = FirstSpare + FNextSpare;
+        FNextSpare = (FNextSpare + 1) % Spares;
+        FPlaces.erase(FKeys[evdev].Plain);
+        FKeys[evdev] = {sym, NoKeySym};
+        FPlaces[sym] = {evdev, false};
         Upload();
     }
     void Key(TKeySym sym, bool down) override {
         Prepare(sym);
-        const std::uint32_t code = FCodes.at(sym);
-        zwp_virtual_keyboard_v1_key(FKeyboard, NowMilliseconds(), code - 8, down ? 1 : 0);
+        zwp_virtual_keyboard_v1_key(FKeyboard, NowMilliseconds(), FPlaces.at(sym).Evdev,
+                                    down ? 1 : 0);
         const std::uint32_t mask = sym == XkbShift                            ? 1u
                                    : sym == XkbControlL || sym == XkbControlR ? 4u
                                                                               : 0u;
@@ -164,28 +177,68 @@ public:
 
 private:
     static constexpr TKeySym XkbShift = 0xFFE1, XkbControlL = 0xFFE3, XkbControlR = 0xFFE4;
-    // Keycodes 8 to 255, as clients that still read X11 keycodes can take them.
-    static constexpr std::size_t MaxKeys = 248;
+    static constexpr std::uint32_t FirstSpare = 183, Spares = 12; // F13 to F24
 
-    std::uint32_t Code(TKeySym sym) {
-        const auto at = FCodes.find(sym);
-        if (at != FCodes.end()) return at->second;
-        const auto code = static_cast<std::uint32_t>(8 + FCodes.size());
-        FCodes.emplace(sym, code);
-        return code;
+    struct TTypingKey {
+        std::uint32_t Evdev;
+        char Plain, Shifted;
+    };
+    static constexpr TTypingKey TypingKeys[] = {
+        {2, '1', '!'},  {3, '2', '@'},   {4, '3', '#'},  {5, '4', '$'},  {6, '5', '%'},
+        {7, '6', '^'},  {8, '7', '&'},   {9, '8', '*'},  {10, '9', '('}, {11, '0', ')'},
+        {12, '-', '_'}, {13, '=', '+'},  {16, 'q', 'Q'}, {17, 'w', 'W'}, {18, 'e', 'E'},
+        {19, 'r', 'R'}, {20, 't', 'T'},  {21, 'y', 'Y'}, {22, 'u', 'U'}, {23, 'i', 'I'},
+        {24, 'o', 'O'}, {25, 'p', 'P'},  {26, '[', '{'}, {27, ']', '}'}, {30, 'a', 'A'},
+        {31, 's', 'S'}, {32, 'd', 'D'},  {33, 'f', 'F'}, {34, 'g', 'G'}, {35, 'h', 'H'},
+        {36, 'j', 'J'}, {37, 'k', 'K'},  {38, 'l', 'L'}, {39, ';', ':'}, {40, '\'', '"'},
+        {41, '`', '~'}, {43, '\\', '|'}, {44, 'z', 'Z'}, {45, 'x', 'X'}, {46, 'c', 'C'},
+        {47, 'v', 'V'}, {48, 'b', 'B'},  {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'},
+        {52, '.', '>'}, {53, '/', '?'},
+    };
+    struct TSpecialKey {
+        std::uint32_t Evdev;
+        TKeySym Sym;
+    };
+    static constexpr TSpecialKey SpecialKeys[] = {
+        {1, 0xFF1B},       {14, 0xFF08},  {15, 0xFF09},  {28, 0xFF0D},  {29, XkbControlL},
+        {42, XkbShift},    {56, 0xFFE9},  {57, 0x20},    {59, 0xFFBE},  {60, 0xFFBF},
+        {61, 0xFFC0},      {62, 0xFFC1},  {63, 0xFFC2},  {64, 0xFFC3},  {65, 0xFFC4},
+        {66, 0xFFC5},      {67, 0xFFC6},  {68, 0xFFC7},  {87, 0xFFC8},  {88, 0xFFC9},
+        {71, 0xFFB7},      {72, 0xFFB8},  {73, 0xFFB9},  {75, 0xFFB4},  {76, 0xFFB5},
+        {77, 0xFFB6},      {79, 0xFFB1},  {80, 0xFFB2},  {81, 0xFFB3},  {82, 0xFFB0},
+        {97, XkbControlR}, {102, 0xFF50}, {103, 0xFF52}, {104, 0xFF55}, {105, 0xFF51},
+        {106, 0xFF53},     {107, 0xFF57}, {108, 0xFF54}, {109, 0xFF56}, {110, 0xFF63},
+        {111, 0xFFFF},
+    };
+
+    struct TPlace {
+        std::uint32_t Evdev;
+        bool Shifted;
+    };
+    struct TKeySyms {
+        TKeySym Plain = NoKeySym, Shifted = NoKeySym;
+    };
+
+    static std::string Name(TKeySym sym) {
+        char name[64];
+        return xkb_keysym_get_name(sym, name, sizeof name) < 0 ? std::string("NoSymbol") : name;
     }
 
     void Upload() {
         std::string keycodes, symbols;
-        for (const auto& [sym, code] : FCodes) {
-            char name[64];
-            if (xkb_keysym_get_name(sym, name, sizeof name) < 0) continue;
-            keycodes += "<K" + std::to_string(code) + "> = " + std::to_string(code) + ";\n";
-            symbols += "key <K" + std::to_string(code) + "> { [ " + name + " ] };\n";
+        for (std::uint32_t evdev = 1; evdev < FirstSpare + Spares; ++evdev) {
+            const std::string key = "<K" + std::to_string(evdev + 8) + ">";
+            keycodes += key + " = " + std::to_string(evdev + 8) + ";\n";
+            const auto at = FKeys.find(evdev);
+            if (at == FKeys.end() || at->second.Plain == NoKeySym) continue;
+            symbols += "key " + key;
+            if (at->second.Shifted != NoKeySym)
+                symbols += " { type = \"TWO_LEVEL\", [ " + Name(at->second.Plain) + ", " +
+                           Name(at->second.Shifted) + " ] };\n";
+            else
+                symbols += " { [ " + Name(at->second.Plain) + " ] };\n";
         }
-        symbols += "modifier_map Shift { <K" + std::to_string(FCodes.at(XkbShift)) + "> };\n";
-        symbols += "modifier_map Control { <K" + std::to_string(FCodes.at(XkbControlL)) + ">, <K" +
-                   std::to_string(FCodes.at(XkbControlR)) + "> };\n";
+        symbols += "modifier_map Shift { <K50> };\nmodifier_map Control { <K37>, <K105> };\n";
         const std::string keymap =
             "xkb_keymap {\nxkb_keycodes \"ravelo\" { minimum = 8; maximum = 255;\n" + keycodes +
             "};\nxkb_types \"ravelo\" { include \"complete\" };\n"
@@ -205,7 +258,9 @@ private:
 
     std::unique_ptr<TWaylandConnection> FConnection;
     zwp_virtual_keyboard_v1* FKeyboard = nullptr;
-    std::map<TKeySym, std::uint32_t> FCodes;
+    std::map<std::uint32_t, TKeySyms> FKeys; // by evdev code
+    std::map<TKeySym, TPlace> FPlaces;
+    std::uint32_t FNextSpare = 0;
     std::uint32_t FModifiers = 0;
 };
 

@@ -16,8 +16,7 @@ namespace {
 
 class TWaylandDesktop : public TDesktop {
 public:
-    // A key let up in the same millisecond it went down was lost now and then by a busy
-    // browser.
+    // A key let up in the millisecond it went down is not a key press a person makes.
     static constexpr std::chrono::milliseconds KeyHold{5};
 
     TWaylandDesktop(std::unique_ptr<TWaylandKeys> keys, std::function<bool()> ownFocused)
@@ -43,10 +42,10 @@ public:
     void SendKey(std::uint8_t virtualKey, bool down, bool extended) override {
         if (const TKeySym sym = KeySymOfVirtualKey(virtualKey, extended)) FKeys->Key(sym, down);
     }
-    // The routes type a keysym with whatever modifiers it needs, or from a key of its own.
+    // The portal adds the modifiers a keysym needs itself; the virtual keyboard asks for Shift.
     std::optional<TKeyScan> KeyScan(char32_t character) override {
         if (!CanType(character)) return std::nullopt;
-        return TKeyScan{};
+        return TKeyScan{FKeys->NeedsShift(KeySymOf(character)), false};
     }
     bool CanType(char32_t character) override { return FKeys->CanType(KeySymOf(character)); }
     void PrepareCharacter(char32_t character) override { FKeys->Prepare(KeySymOf(character)); }

@@ -19,6 +19,8 @@ public:
     virtual ~TWaylandKeys() = default;
     // False for a keysym that this route would drop instead of typing.
     virtual bool CanType(TKeySym sym) = 0;
+    // True when the keysym is typed with Shift held (its key's second level).
+    virtual bool NeedsShift(TKeySym) { return false; }
     // Gets a key ready for the keysym, so that the key event itself is quick.
     virtual void Prepare(TKeySym) {}
     virtual void Key(TKeySym sym, bool down) = 0;
@@ -33,7 +35,8 @@ struct TWaylandKeysHooks {
 };
 
 // The compositor's virtual keyboard where it offers one (wlroots compositors: any character
-// can be typed, through a keymap of our own), else the desktop portal's remote desktop,
+// can be typed, through a keymap of our own: a US layout with spare keys lent to the rest),
+// else the desktop portal's remote desktop,
 // keyboard only (GNOME, KDE: the current layout's characters only; the desktop may ask the user
 // first). nullptr when neither is there or the user declined; `whyNot` then says why (CP932).
 std::unique_ptr<TWaylandKeys> OpenWaylandKeys(std::string& whyNot, const TWaylandKeysHooks& hooks);

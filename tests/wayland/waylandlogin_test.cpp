@@ -92,7 +92,10 @@ protected:
 };
 
 TEST_F(WaylandLogin, TheButtonTypesNameAndPasswordIntoTheBrowserUnsubmitted) {
-    const std::string password = "Pw-" + MakeTestPassword().substr(0, 8) + "!x";
+    // Every printable ASCII character: a route that puts one on a key the browser ignores
+    // loses it.
+    std::string password = "Pw-" + MakeTestPassword().substr(0, 8);
+    for (char c = '!'; c <= '~'; ++c) password += c;
     ASSERT_NO_FATAL_FAILURE(PrepareCatalogue(password));
     TChromiumLogin browser(TChromiumLogin::TDisplay::Wayland);
     ASSERT_TRUE(browser.WaitReady()) << "the browser did not show the login page";
