@@ -4,23 +4,18 @@
 // button is clicked with the real pointer (XTest). What reaches the page is read from the
 // browser's window title.
 #include "chromiumlogin.h"
-#include "files/datalist.h"
 #include "files/initparam.h"
-#include "files/nodelist.h"
 #include "files/sjis.h"
 #include "frame/mainform.h"
-#include "libsecretstore.h"
 #include "logincatalogue.h"
 #include "shell/datapaths.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -5,24 +5,19 @@
 // the browser's debugging port. The compositor is named by RAVELO_TEST_DESKTOP.
 #include "chromiumlogin.h"
 #include "dialogrecorder.h"
-#include "files/datalist.h"
+#include "e2eprogram.h"
 #include "files/initparam.h"
-#include "files/nodelist.h"
-#include "files/sjis.h"
 #include "frame/mainform.h"
-#include "libsecretstore.h"
 #include "logincatalogue.h"
 #include "puzzlecorpus.h"
 #include "shell/datapaths.h"
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -199,24 +194,14 @@ namespace {
 // a Wayland client that paints its window.
 TEST(WaylandProgram, StartsAsAWaylandClient) {
     QTemporaryDir dir;
-    const QString exe = dir.path() + "/ravelo"; // its data folder goes beside it
-    ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", exe));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.insert("RAVELO_TEST_HOOK", dir.path() + "/hook");
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(exe, {});
-    bool painted = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!painted && clock.elapsed() < 20000 && program.waitForReadyRead(5000))
-        while (program.canReadLine())
-            if (program.readLine().startsWith("ravelo-test: first-paint")) painted = true;
-    program.terminate();
-    program.waitForFinished(10000);
-    EXPECT_TRUE(painted) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", dir.path() + "/ravelo"));
+    // As a session starts it: nothing names the platform.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qunsetenv("QT_QPA_PLATFORM");
+    qunsetenv("DISPLAY");
+    TProgram program(dir.path());
+    qputenv("QT_QPA_PLATFORM", platform);
+    EXPECT_FALSE(program.WaitFor(QStringLiteral("first-paint")).isEmpty()) << program.Log();
 }
 
 // The clipboard between Ravelo and another Wayland client, both ways: a puzzle copied by
