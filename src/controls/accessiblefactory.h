@@ -2,7 +2,10 @@
 #include <QAccessible>
 #include <QLatin1String>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <QWindow>
 
 namespace ravelo {
 
@@ -23,5 +26,25 @@ template <class Widget, class Access> void InstallAccessibleFactory() {
     }();
     (void)installed;
 }
+
+// A cell or item of a grid widget: no object or children of its own; its window and parent are
+// the grid's, which it holds weakly (the grid may go first).
+template <class Widget> class TAccessibleGridPart : public QAccessibleInterface {
+public:
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Grid ? Grid->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(Grid.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+protected:
+    explicit TAccessibleGridPart(Widget* grid) : Grid(grid) {}
+    QPointer<Widget> Grid;
+};
 
 } // namespace ravelo

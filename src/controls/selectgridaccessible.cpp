@@ -11,21 +11,11 @@ namespace ravelo {
 
 namespace {
 
-class TSelectItemAccessible final : public QAccessibleInterface {
+class TSelectItemAccessible final : public TAccessibleGridPart<TSelectGrid> {
 public:
-    TSelectItemAccessible(TSelectGrid* grid, int index) : Grid(grid), Index(index) {}
+    TSelectItemAccessible(TSelectGrid* grid, int index) : TAccessibleGridPart(grid), Index(index) {}
 
     bool isValid() const override { return Grid && Index < Grid->ItemCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Grid ? Grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(Grid.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid()) return {};
@@ -51,7 +41,6 @@ public:
     }
 
 private:
-    QPointer<TSelectGrid> Grid;
     int Index;
 };
 

@@ -11,22 +11,13 @@ namespace ravelo {
 
 namespace {
 
-class TNumGridCellAccessible final : public QAccessibleInterface,
+class TNumGridCellAccessible final : public TAccessibleGridPart<TNumGrid>,
                                      public QAccessibleTableCellInterface {
 public:
-    TNumGridCellAccessible(TNumGrid* grid, int row, int col) : Grid(grid), Row(row), Col(col) {}
+    TNumGridCellAccessible(TNumGrid* grid, int row, int col)
+        : TAccessibleGridPart(grid), Row(row), Col(col) {}
 
     bool isValid() const override { return !Grid.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return Grid ? Grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(Grid.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         if (!Grid) return {};
@@ -68,7 +59,6 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<TNumGrid> Grid;
     int Row;
     int Col;
 };
