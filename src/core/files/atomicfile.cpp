@@ -308,6 +308,15 @@ void CutToFit(std::string& base, std::size_t rest) {
 
 } // namespace
 
+bool WriteStampedCopyOf(const std::string& folder, const std::string& source,
+                        const std::string& ext, const char* fallback, const std::string& content,
+                        std::string& path, std::string& error) {
+    std::string base = std::filesystem::path(source).filename().string();
+    if (base.ends_with(ext)) base.resize(base.size() - ext.size());
+    if (base.empty()) base = fallback;
+    return WriteStampedFile(folder, base, ext, content, path, error);
+}
+
 bool WriteStampedFile(const std::string& folder, std::string base, const std::string& ext,
                       const std::string& content, std::string& path, std::string& error) {
     std::error_code made;

@@ -46,15 +46,21 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // backup holds the copy's path; on failure, error holds the system's message.
 bool KeepDamagedOriginal(const std::string& path, std::string& backup, std::string& error);
 
-// Keeps content beside the file at path as "<name>.<tag>-<date>-<time>" (a longer name is cut
-// to fit, a taken name gets "-2" and on), never replacing a file. On success, backup holds the
-// copy's path; on failure, error holds the system's message.
 // Writes content to a new file in folder (made if missing) named base + "-<date>-<time>"
 // (+ "-2" ... when that is taken) + ext, the base cut to fit a file name; no file is replaced.
 // path receives the file's path; false with the reason in error.
 bool WriteStampedFile(const std::string& folder, std::string base, const std::string& ext,
                       const std::string& content, std::string& path, std::string& error);
 
+// WriteStampedFile for a copy of the file at source, named after it: its file name without ext,
+// or fallback when nothing is left.
+bool WriteStampedCopyOf(const std::string& folder, const std::string& source,
+                        const std::string& ext, const char* fallback, const std::string& content,
+                        std::string& path, std::string& error);
+
+// Keeps content beside the file at path as "<name>.<tag>-<date>-<time>" (a longer name is cut
+// to fit, a taken name gets "-2" and on), never replacing a file. On success, backup holds the
+// copy's path; on failure, error holds the system's message.
 bool KeepBeside(const std::string& path, const std::string& content, const char* tag,
                 std::string& backup, std::string& error);
 

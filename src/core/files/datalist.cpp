@@ -452,10 +452,7 @@ bool TDataList::WriteRecoveryCopy(const std::string& folder, std::string& copyPa
         error = e.what();
         return false;
     }
-    std::string base = std::filesystem::path(CataloguePath).filename().string();
-    if (base.ends_with(".def")) base.resize(base.size() - 4);
-    if (base.empty()) base = "catalogue";
-    return WriteStampedFile(folder, base, ".def", content, copyPath, error);
+    return WriteStampedCopyOf(folder, CataloguePath, ".def", "catalogue", content, copyPath, error);
 }
 
 // ---- sites ----

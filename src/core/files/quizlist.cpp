@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <unistd.h>
 
 namespace ravelo {
@@ -389,10 +388,7 @@ bool TQuizList::WriteRecoveryCopy(const std::string& folder, std::string& copyPa
         error = e.what();
         return false;
     }
-    std::string base = std::filesystem::path(Path).filename().string();
-    if (base.ends_with(".npm")) base.resize(base.size() - 4);
-    if (base.empty()) base = "quizbook";
-    return WriteStampedFile(folder, base, ".npm", content, copyPath, error);
+    return WriteStampedCopyOf(folder, Path, ".npm", "quizbook", content, copyPath, error);
 }
 
 void TQuizList::ReleaseBook() {
