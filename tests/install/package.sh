@@ -67,14 +67,16 @@ field() { sed -n "s/^ $1: //p" <<<"$info"; }
 [ "$(field Version)" = "$version-1" ] || bad "Version: $(field Version)"
 [ -n "$(field Maintainer)" ] || bad "no Maintainer"
 [ "$(field Section)" = games ] || bad "Section: $(field Section)"
-# Computed from the executables by dpkg-shlibdeps: every library they load must come from a
+# Computed from the executables and modules by dpkg-shlibdeps: every library they load must come from a
 # package the Depends field names.
 dpkg-deb -x "$deb" "$scratch/unpacked"
 depends=$(field Depends)
 # One package name a line: versions dropped, alternatives each on a line of their own.
 depends_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | sed 's/^ *//; s/ *$//')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for exe in "$scratch"/unpacked/usr/bin/*; do
+# The modules the program loads on first use count as much as the executables.
+[ -f "$scratch/unpacked/usr/lib/ravelo/ravelo-secret.so" ] || bad "no secret-store module"
+for exe in "$scratch"/unpacked/usr/bin/* "$scratch"/unpacked/usr/lib/ravelo/*.so; do
     for lib in $(readelf -d "$exe" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
         pkg=$(dpkg -S "*/$multiarch/$lib" 2>/dev/null | head -n 1 | cut -d: -f1)
         [ -n "$pkg" ] || { bad "no package holds $lib"; continue; }

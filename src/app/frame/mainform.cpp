@@ -8,7 +8,7 @@
 #include "frame/numgrid.h"
 #include "frame/programfonts.h"
 #include "frame/toolbars.h"
-#include "libsecretstore.h"
+#include "modulesecretstore.h"
 #include "print/printcommands.h"
 #include "relay/relaybars.h"
 #include "selectgrid.h"
@@ -44,7 +44,7 @@ TMainForm::TMainForm(TInitParam& settings, const TDataPaths& paths,
                      std::unique_ptr<TSecretStore> secrets, TUserMessages* messages, TBuild build)
     : Settings(settings), FPaths(paths), FMessages(messages ? messages : &FMessageBoxes),
       FSecrets(std::move(secrets)) {
-    if (!FSecrets) FSecrets = std::make_unique<TLibSecretStore>();
+    if (!FSecrets) FSecrets = std::make_unique<TModuleSecretStore>();
     InstallFontSubstitutions();
     BuildFrame();
     FormCreate();

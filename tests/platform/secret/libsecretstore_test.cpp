@@ -1,6 +1,7 @@
 // Against a real Secret Service: these run inside scripts/with-keyring (a private D-Bus session
 // with an unlocked gnome-keyring).
 #include "libsecretstore.h"
+#include "modulesecretstore.h"
 
 #include "files/datalist.h"
 #include "files/sjis.h"
@@ -10,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace ravelo {
@@ -39,6 +45,73 @@ TEST(LibSecretStore, StoresReadsBackReplacesAndRemoves) {
     EXPECT_EQ(store.Fetch(key, got), TSecretResult::NotFound);
     EXPECT_EQ(store.Remove(key), TSecretResult::Ok) << "removing nothing is no failure";
     EXPECT_TRUE(store.Available());
+}
+
+// The program reaches the store through its module, loaded on first use from beside bin/.
+TEST(LibSecretStore, TheProgramsModuleReachesTheSameStore) {
+    TModuleSecretStore viaModule;
+    TLibSecretStore direct;
+    const TSecretKey key{"/tmp/ravelo-secret-test/QA/module.def", 7, "", ""};
+    ASSERT_EQ(viaModule.Store(key, "Module", Sjis("秘密")), TSecretResult::Ok)
+        << TModuleSecretStore::ModulePaths().front();
+    std::string got;
+    ASSERT_EQ(direct.Fetch(key, got), TSecretResult::Ok);
+    EXPECT_EQ(got, Sjis("秘密"));
+    EXPECT_EQ(viaModule.Remove(key), TSecretResult::Ok);
+    EXPECT_EQ(direct.Fetch(key, got), TSecretResult::NotFound);
+}
+
+TEST(LibSecretStore, NoModuleMeansUnavailableNotACrash) {
+    // A store whose module is missing answers like a keyring that cannot be reached.
+    TModuleSecretStore store(2000ms, {"/nonexistent/ravelo-secret.so"});
+    std::string got = "x";
+    const TSecretKey key{"/tmp/ravelo-secret-test/QA/module.def", 8, "", ""};
+    EXPECT_EQ(store.Fetch(key, got), TSecretResult::Unavailable);
+    EXPECT_EQ(store.Store(key, "l", "s"), TSecretResult::Unavailable);
+}
+
+// Code that will read passwords is loaded only from where no other user could have put it.
+TEST(LibSecretStore, TheModuleIsLoadedOnlyFromAFileNoOtherUserControls) {
+    const TScratchDir scratch;
+    const std::string dir = scratch.Path().string() + "/lib";
+    const std::string file = dir + "/ravelo-secret.so";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    { std::ofstream(file) << "module"; }
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    ASSERT_EQ(symlink(file.c_str(), (dir + "/link.so").c_str()), 0);
+    struct TCase {
+        const char* What;
+        std::function<void()> Change;
+        bool Trusted;
+        bool ViaLink = false;
+    };
+    const TCase cases[] = {
+        {"ours, writable by us only", [] {}, true},
+        {"through a symbolic link", [] {}, true, true},
+        {"the file writable by others", [&] { chmod(file.c_str(), 0666); }, false},
+        {"the file writable by its group", [&] { chmod(file.c_str(), 0664); }, false},
+        {"its folder writable by others",
+         [&] {
+             chmod(file.c_str(), 0644);
+             chmod(dir.c_str(), 0777);
+         },
+         false},
+        {"its folder sticky, as /tmp", [&] { chmod(dir.c_str(), 01777); }, true},
+        // Only root can give a file away; for anyone else the file stays theirs.
+        {"the file another user's",
+         [&] {
+             chmod(dir.c_str(), 0755);
+             (void)!chown(file.c_str(), 65534, 65534);
+         },
+         getuid() != 0},
+    };
+    for (const TCase& c : cases) {
+        c.Change();
+        EXPECT_EQ(TModuleSecretStore::Trusted(c.ViaLink ? dir + "/link.so" : file), c.Trusted)
+            << c.What;
+    }
+    EXPECT_FALSE(TModuleSecretStore::Trusted(dir + "/missing.so"));
+    EXPECT_FALSE(TModuleSecretStore::Trusted(dir)) << "a folder is no module";
 }
 
 TEST(LibSecretStore, BytesThatAreNoShiftJisTextComeBackUnchanged) {
