@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <fstream>
 #include <stdexcept>
 
@@ -43,7 +44,7 @@ constexpr const char* kBusConfig = R"(<!DOCTYPE busconfig PUBLIC
 </busconfig>
 )";
 
-// One program in a home and session bus of its own; quit with Ctrl+Q or, failing that, killed.
+// One program in a home and session bus of its own.
 class TOtherProgram {
 public:
     TOtherProgram(const std::string& home, const QString& program, const QStringList& args)
@@ -68,11 +69,12 @@ public:
         Process.start(QStringLiteral("dbus-run-session"),
                       QStringList{"--config-file=" + Home + "/bus.conf", "--", program} + args);
     }
+    // Stopped, not quit: a program asking whether to keep the game would hold the test up.
     ~TOtherProgram() {
-        if (!Window.isEmpty()) Xdo({"windowfocus", "--sync", Window, "key", "ctrl+q"});
+        const int pid =
+            Window.isEmpty() ? 0 : Capture("xdotool", {"getwindowpid", Window}).trimmed().toInt();
+        if (pid > 0) ::kill(pid, SIGTERM);
         if (Process.waitForFinished(5000)) return;
-        const QByteArray pid = Capture("xdotool", {"getwindowpid", Window}).trimmed();
-        if (!pid.isEmpty()) Capture("kill", {QString::fromLatin1(pid)});
         Process.terminate();
         if (!Process.waitForFinished(5000)) Process.kill();
         Process.waitForFinished();
@@ -98,7 +100,7 @@ public:
     }
 
     void Keys(const QStringList& keys) {
-        Xdo(QStringList{"windowfocus", "--sync", Window, "key", "--delay", "8"} + keys);
+        Xdo(QStringList{"windowfocus", "--sync", Window, "key", "--delay", "4"} + keys);
     }
     void Resize(int width, int height) {
         Xdo({"windowmove", "--sync", Window, "0", "0"});

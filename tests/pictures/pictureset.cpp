@@ -84,7 +84,7 @@ QImage InCanvas(const QImage& picture, int seed) {
 
 } // namespace
 
-std::vector<TPicture> Variants(const TBasePicture& base, int seed) {
+TPicture Variant(const TBasePicture& base, int seed, int variant) {
     struct TVariant {
         const char* Tag;
         double Cell; // 0: as rendered
@@ -97,16 +97,24 @@ std::vector<TPicture> Variants(const TBasePicture& base, int seed) {
         {"c40q50", 40, 50, false}, {"c80q95", 80, 95, false},  {"c120", 120, -1, false},
         {"win36", 36, -1, true},   {"win60q75", 60, 75, true},
     };
-    std::vector<TPicture> pictures;
-    for (const TVariant& v : kVariants) {
-        QImage image = v.Cell > 0 ? ScaledToCell(base.Image, base.Cell, v.Cell) : base.Image;
-        if (v.Canvas) image = InCanvas(image, seed);
-        const bool jpeg = v.Quality > 0;
-        pictures.push_back({base.Kind, base.Name + "_" + v.Tag + (jpeg ? ".jpg" : ".png"),
-                            base.Truth,
-                            jpeg ? Encode(image, "JPEG", v.Quality) : Encode(image, "PNG")});
+    static_assert(std::size(kVariants) == kVariantsPerBase);
+    const TVariant& v = kVariants[variant];
+    TPicture picture{base.Kind,
+                     base.Name + "_" + v.Tag + (v.Quality > 0 ? ".jpg" : ".png"),
+                     base.Truth,
+                     v.Cell > 0 ? ScaledToCell(base.Image, base.Cell, v.Cell) : base.Image,
+                     {}};
+    if (v.Canvas) picture.Image = InCanvas(picture.Image, seed);
+    if (v.Quality > 0) {
+        picture.Jpeg = Encode(picture.Image, "JPEG", v.Quality);
+        picture.Image = QImage::fromData(picture.Jpeg, "JPEG");
+        if (picture.Image.isNull()) throw std::runtime_error("cannot decode " + picture.File);
     }
-    return pictures;
+    return picture;
+}
+
+QByteArray TPicture::FileBytes() const {
+    return Jpeg.isEmpty() ? Encode(Image, "PNG") : Jpeg;
 }
 
 std::vector<TSamplePuzzle> SamplePuzzles() {

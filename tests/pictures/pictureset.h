@@ -21,12 +21,14 @@ struct TBasePicture {
     double Cell = 0; // the side of one cell in the image's pixels, roughly
 };
 
-// One picture as the reader gets it: the encoded file's bytes.
+// One picture as the reader gets it, and as its file would hold it.
 struct TPicture {
     std::string Kind;
     std::string File; // name.png or name.jpg
     std::string Truth;
-    QByteArray Bytes;
+    QImage Image;    // decoded again after JPEG
+    QByteArray Jpeg; // the JPEG file; empty for a PNG one
+    QByteArray FileBytes() const;
 };
 
 // The board's 81 characters from a puzzle line of the corpus ('0' and '.' open).
@@ -36,8 +38,10 @@ std::string TruthOf(const std::string& line);
 TGrayPicture ToGray(const QImage& image);
 
 // The variants of one base: as it is, as JPEG of quality 95, 75 and 50, scaled to cells of
-// 20 to 120 pixels, and placed at an offset inside a larger window-like canvas.
-std::vector<TPicture> Variants(const TBasePicture& base, int seed);
+// 20 to 120 pixels, and placed at an offset inside a larger window-like canvas. They are made
+// one at a time, since all of them at once would take gigabytes.
+inline constexpr int kVariantsPerBase = 11;
+TPicture Variant(const TBasePicture& base, int seed, int variant);
 
 // The base renders of each source. Each adds to bases and returns an empty string, or why it
 // could not (a missing tool).

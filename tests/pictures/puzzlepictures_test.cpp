@@ -5,10 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -16,32 +16,37 @@ namespace ravelo {
 namespace {
 
 struct TPictureSet {
-    std::vector<TPicture> Pictures;
+    std::vector<TBasePicture> Bases;
     std::vector<std::string> Missing; // sources left out, and why
+    std::vector<double> Steps;        // seconds after each source's renders
     std::map<std::string, int> BasesPerKind;
-    double Seconds = 0;
+
+    size_t Size() const { return Bases.size() * kVariantsPerBase; }
+    void ForEach(const std::function<void(const TPicture&)>& use) const {
+        for (size_t i = 0; i < Bases.size(); ++i)
+            for (int v = 0; v < kVariantsPerBase; ++v)
+                use(Variant(Bases[i], static_cast<int>(i), v));
+    }
 };
 
-// Pictures with the bytes their file would hold, written to RAVELO_PICTURE_CORPUS_OUT when
-// that is set, for tuning the reader on them outside the test.
+// The pictures as files, for tuning the reader on them outside the test.
 void WriteCorpus(const TPictureSet& set, const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::ofstream truth(folder / "truth.txt");
-    std::map<std::string, int> perKind;
-    for (const TPicture& p : set.Pictures) {
-        std::ofstream(folder / p.File, std::ios::binary).write(p.Bytes.constData(), p.Bytes.size());
+    set.ForEach([&](const TPicture& p) {
+        const QByteArray bytes = p.FileBytes();
+        std::ofstream(folder / p.File, std::ios::binary).write(bytes.constData(), bytes.size());
         truth << p.File << '\t' << p.Truth << '\n';
-        ++perKind[p.Kind];
-    }
+    });
     std::ofstream readme(folder / "README");
-    readme << "Puzzle pictures made by tests/pictures (ravelo_picture_tests), "
-           << set.Pictures.size()
+    readme << "Puzzle pictures made by tests/pictures (ravelo_picture_tests), " << set.Size()
            << " in all.\ntruth.txt: file<TAB>81 characters in board order, '.' for an open cell "
               "(small candidates in a cell count as open).\nEach base render comes as it is "
               "(orig), JPEG 95/75/50 (q*), scaled to cells of 20-120 px (c*) and inside a "
-              "window-like canvas (win*).\n\nKinds (pictures, base renders):\n";
-    for (const auto& [kind, count] : perKind)
-        readme << "  " << kind << ": " << count << " (" << set.BasesPerKind.at(kind) << ")\n";
+              "window-like canvas (win*).\n\nKinds (base renders, "
+           << kVariantsPerBase << " pictures each):\n";
+    for (const auto& [kind, count] : set.BasesPerKind)
+        readme << "  " << kind << ": " << count << "\n";
     for (const std::string& why : set.Missing) readme << "Left out: " << why << "\n";
 }
 
@@ -51,17 +56,12 @@ const TPictureSet& PictureSet() {
         QElapsedTimer clock;
         clock.start();
         TScratchDir scratch("ravelo-pictures");
-        std::vector<TBasePicture> bases;
         for (auto add : {AddRaveloPictures, AddBrowserPictures, AddOtherProgramPictures}) {
-            const std::string why = add(bases, scratch.Path().string());
+            const std::string why = add(s.Bases, scratch.Path().string());
             if (!why.empty()) s.Missing.push_back(why);
+            s.Steps.push_back(clock.elapsed() / 1000.0);
         }
-        for (size_t i = 0; i < bases.size(); ++i) {
-            ++s.BasesPerKind[bases[i].Kind];
-            for (TPicture& p : Variants(bases[i], static_cast<int>(i)))
-                s.Pictures.push_back(std::move(p));
-        }
-        s.Seconds = clock.elapsed() / 1000.0;
+        for (const TBasePicture& base : s.Bases) ++s.BasesPerKind[base.Kind];
         if (const char* out = std::getenv("RAVELO_PICTURE_CORPUS_OUT"); out && *out)
             WriteCorpus(s, out);
         return s;
@@ -77,16 +77,20 @@ std::string DigitsText(const TPictureRead& read) {
 
 TEST(PuzzlePictures, TheSetIsLargeAndComesFromEverySource) {
     const TPictureSet& set = PictureSet();
-    std::printf("%zu pictures made in %.1f s\n", set.Pictures.size(), set.Seconds);
+    std::printf("%zu pictures from %zu renders (renders done after", set.Size(), set.Bases.size());
+    for (const double t : set.Steps) std::printf(" %.1f", t);
+    std::printf(" s)\n");
     for (const auto& [kind, bases] : set.BasesPerKind)
         std::printf("  %-14s %3d base renders\n", kind.c_str(), bases);
     for (const std::string& why : set.Missing) std::printf("  left out: %s\n", why.c_str());
-    EXPECT_GE(set.Pictures.size(), 300u);
+    EXPECT_GE(set.Size(), 300u);
     for (const char* kind : {"ravelo-png", "ravelo-pdf", "browser"})
         EXPECT_TRUE(set.BasesPerKind.count(kind)) << "no pictures of kind " << kind;
-    for (const TPicture& p : set.Pictures) {
-        ASSERT_EQ(p.Truth.size(), 81u) << p.File;
-        ASSERT_FALSE(QImage::fromData(p.Bytes).isNull()) << p.File;
+    std::set<std::string> names;
+    for (const TBasePicture& base : set.Bases) {
+        EXPECT_TRUE(names.insert(base.Name).second) << "two renders named " << base.Name;
+        EXPECT_EQ(base.Truth.size(), 81u) << base.Name;
+        EXPECT_FALSE(base.Image.isNull()) << base.Name;
     }
 }
 
@@ -100,8 +104,8 @@ TEST(PuzzlePictures, NearlyAllReadExactlyAndAlmostNoneWronglyWithoutAMessage) {
     std::string failures;
     QElapsedTimer clock;
     clock.start();
-    for (const TPicture& p : set.Pictures) {
-        const TPictureRead read = ReadPuzzlePicture(ToGray(QImage::fromData(p.Bytes)));
+    set.ForEach([&](const TPicture& p) {
+        const TPictureRead read = ReadPuzzlePicture(ToGray(p.Image));
         const std::string digits = DigitsText(read);
         const bool exact = read.Found && digits == p.Truth;
         const bool wrong = read.Found && digits != p.Truth;
@@ -114,13 +118,13 @@ TEST(PuzzlePictures, NearlyAllReadExactlyAndAlmostNoneWronglyWithoutAMessage) {
             failures += p.File + (wrong ? "  WRONG\n" : "  not read: " + read.Error + "\n") +
                         "    read     " + (read.Found ? digits : "-") + "\n    expected " +
                         p.Truth + "\n";
-    }
+    });
     std::printf("%s", failures.c_str());
     for (const auto& [kind, c] : perKind)
         std::printf("%-14s %4d pictures  %6.2f %% exact  %6.2f %% wrong without a message\n",
                     kind.c_str(), c.All, 100.0 * c.Exact / c.All, 100.0 * c.Wrong / c.All);
     std::printf("all            %4d pictures  %6.2f %% exact  %6.2f %% wrong without a message"
-                "  (read in %.1f s)\n",
+                "  (made and read in %.1f s)\n",
                 total.All, 100.0 * total.Exact / total.All, 100.0 * total.Wrong / total.All,
                 clock.elapsed() / 1000.0);
     ASSERT_GT(total.All, 0);
