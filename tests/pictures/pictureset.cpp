@@ -118,19 +118,22 @@ QByteArray TPicture::FileBytes() const {
 }
 
 std::vector<TSamplePuzzle> SamplePuzzles() {
-    std::vector<TSamplePuzzle> puzzles;
-    for (const TPuzzleKind& kind : kPuzzleKinds)
-        for (size_t i = 0; i < (kind.Cross ? 3u : 1u); ++i)
-            puzzles.push_back({CorpusLine(std::string(kind.Name) + ".txt", i), kind.Cross});
-    // Two of the generator's own, the second under the cross rule.
-    TPuzzleGenerator generator(20240617);
-    for (const bool cross : {false, true}) {
-        const auto made = generator.Generate(cross, TRating::ByRun);
-        if (!made) throw std::runtime_error("the generator made no puzzle");
-        std::string line;
-        for (const uint8_t d : made->Digits) line += d ? char('0' + d) : '.';
-        puzzles.push_back({line, cross});
-    }
+    static const std::vector<TSamplePuzzle> puzzles = [] {
+        std::vector<TSamplePuzzle> all;
+        for (const TPuzzleKind& kind : kPuzzleKinds)
+            for (size_t i = 0; i < (kind.Cross ? 3u : 1u); ++i)
+                all.push_back({CorpusLine(std::string(kind.Name) + ".txt", i), kind.Cross});
+        // Two of the generator's own, the second under the cross rule.
+        TPuzzleGenerator generator(20240617);
+        for (const bool cross : {false, true}) {
+            const auto made = generator.Generate(cross, TRating::ByRun);
+            if (!made) throw std::runtime_error("the generator made no puzzle");
+            std::string line;
+            for (const uint8_t d : made->Digits) line += d ? char('0' + d) : '.';
+            all.push_back({line, cross});
+        }
+        return all;
+    }();
     return puzzles;
 }
 

@@ -1,5 +1,6 @@
 // The picture reader over a few hundred realistic pictures of puzzles whose digits are known:
 // nearly all must read exactly, and almost none may read wrongly without saying so.
+#include "board/generator.h"
 #include "pictureset.h"
 #include "scratchdir.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <map>
+#include <set>
 
 namespace ravelo {
 namespace {
@@ -86,6 +88,12 @@ TEST(PuzzlePictures, TheSetIsLargeAndComesFromEverySource) {
     EXPECT_GE(set.Size(), 300u);
     for (const char* kind : {"ravelo-png", "ravelo-pdf", "browser"})
         EXPECT_TRUE(set.BasesPerKind.count(kind)) << "no pictures of kind " << kind;
+    for (const TSamplePuzzle& puzzle : SamplePuzzles()) {
+        std::array<uint8_t, 81> digits{};
+        for (size_t i = 0; i < 81; ++i)
+            digits[i] = puzzle.Line[i] >= '1' && puzzle.Line[i] <= '9' ? puzzle.Line[i] - '0' : 0;
+        EXPECT_EQ(RatePuzzle(digits, puzzle.Cross).Solutions, TSolutionCount::One) << puzzle.Line;
+    }
     std::set<std::string> names;
     for (const TBasePicture& base : set.Bases) {
         EXPECT_TRUE(names.insert(base.Name).second) << "two renders named " << base.Name;
