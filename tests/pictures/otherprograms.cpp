@@ -136,19 +136,36 @@ QStringList TypingKeys(const std::string& truth, bool home) {
     return keys;
 }
 
-// The whole screen once the window has painted what was typed.
-QImage Screen() {
-    QThread::msleep(700);
+QImage Grab() {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
 }
 
-struct TShown {
-    QString Program;
-    QStringList Args;
-    std::string Puzzle;
-    const char* Name;
-};
+// The whole screen once the window has painted what was typed.
+QImage Screen() {
+    QThread::msleep(700);
+    return Grab();
+}
+
+// Whether a tenth of the screen comes to differ from before within the time: a new page,
+// not a repainted button.
+bool ScreenChanges(const QImage& before, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QThread::msleep(150);
+        const QImage now = Grab();
+        if (now.size() != before.size()) return true;
+        qint64 changed = 0;
+        for (int y = 0; y < now.height(); y += 2) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+            for (int x = 0; x < now.width(); x += 2) changed += a[x] != b[x];
+        }
+        if (changed * 40 > qint64(now.width()) * now.height()) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -172,9 +189,13 @@ std::string AddOtherProgramPictures(std::vector<TBasePicture>& bases, const std:
                               candidates ? QStringList{"-s"} : QStringList{});
         if (!program.Wait({"--name", "Select Difficulty"}))
             throw std::runtime_error("GNOME Sudoku showed no difficulty chooser");
-        program.Keys({"Down", "Down", "Down", "Down", "Return"});
-        if (!program.Wait({"--name", "Create Puzzle"}))
-            throw std::runtime_error("GNOME Sudoku showed no puzzle to create");
+        // A window that has just been mapped may not take keys yet.
+        bool created = false;
+        for (int i = 0; i < 3 && !created; ++i) {
+            program.Keys({"Down", "Down", "Down", "Down", "Return"});
+            created = program.Wait({"--name", "Create Puzzle"}, 4000);
+        }
+        if (!created) throw std::runtime_error("GNOME Sudoku showed no puzzle to create");
         program.Resize(740, 700);
         program.Keys(TypingKeys(truth, true));
         bases.push_back({"gnome-sudoku", std::string("gnome_sudoku") + (candidates ? "_cand" : ""),
@@ -183,11 +204,14 @@ std::string AddOtherProgramPictures(std::vector<TBasePicture>& bases, const std:
 
     const QString kde = QStandardPaths::findExecutable("ksudoku", {"/usr/games"});
     if (kde.isEmpty()) missing += "ksudoku is missing. ";
-    // Its theme is a setting of its own configuration file; "Enter In A Puzzle" (Alt+E) on
-    // its start page opens an empty board with the cursor in the top left cell.
-    for (const char* theme : {"default", "ksudoku_scrible"}) {
+    // Its theme (two dark ones and a paper one) is a setting of its own configuration file; "Enter
+    // In A Puzzle" (Alt+E) on its start page opens an empty board with the cursor in the top left
+    // cell.
+    const std::pair<const char*, size_t> themes[] = {
+        {"default", 3}, {"ksudoku_scrible", 6}, {"abstraction", 1}};
+    for (const auto& [theme, puzzle] : themes) {
         if (kde.isEmpty()) break;
-        const std::string truth = plain[theme[0] == 'd' ? 3 : 6];
+        const std::string truth = plain[puzzle];
         const std::string home = scratch + "/ksudoku" + std::to_string(run++);
         QDir().mkpath(QString::fromStdString(home + "/.config"));
         std::ofstream(home + "/.config/ksudokurc")
@@ -195,9 +219,16 @@ std::string AddOtherProgramPictures(std::vector<TBasePicture>& bases, const std:
         TOtherProgram program(home, kde, {});
         if (!program.Wait({"--class", "ksudoku"}))
             throw std::runtime_error("KSudoku showed no window");
-        program.Keys({"alt+e"});
         program.Resize(760, 720);
-        QThread::msleep(500);
+        QThread::msleep(300);
+        const QImage start = Grab();
+        bool board = false;
+        for (int i = 0; i < 3 && !board; ++i) {
+            program.Keys({"alt+e"});
+            board = ScreenChanges(start, 3000);
+        }
+        if (!board) throw std::runtime_error("KSudoku opened no board to enter a puzzle on");
+        QThread::msleep(300);
         program.Keys(TypingKeys(truth, false));
         bases.push_back({"ksudoku", std::string("ksudoku_") + theme, truth, Screen(), 60});
     }
