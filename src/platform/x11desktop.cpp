@@ -85,14 +85,14 @@ public:
         return true;
     }
 
-    std::optional<TWindowRect> WindowRect(TWindowId window) override {
+    std::optional<TScreenRect> WindowRect(TWindowId window) override {
         XWindowAttributes a;
         Window child = 0;
         int x = 0, y = 0;
         if (!XGetWindowAttributes(D, window, &a) ||
             !XTranslateCoordinates(D, window, Root, 0, 0, &x, &y, &child))
             return std::nullopt;
-        return TWindowRect{x, y, a.width, a.height};
+        return TScreenRect{x, y, a.width, a.height};
     }
 
     void RequestFront(TWindowId window) override {

@@ -71,7 +71,7 @@ TScreenShot CaptureWindowBelow(const QWidget& mainWindow) {
         *desktop, static_cast<TWindowId>(mainWindow.window()->winId()), OwnTopLevelWindows());
     if (below == NoWindow)
         return Refused(QStringLiteral("Ravelo のすぐ下に読み取るウィンドウがありません。"));
-    const std::optional<TWindowRect> rect = desktop->WindowRect(below);
+    const std::optional<TScreenRect> rect = desktop->WindowRect(below);
     QScreen* screen =
         rect
             ? QGuiApplication::screenAt(QRect(rect->X, rect->Y, rect->Width, rect->Height).center())

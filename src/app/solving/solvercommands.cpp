@@ -39,8 +39,8 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TSolverCommands::CopyGivensExecute);
     AddCommand("PastePuzzleAction", QStringLiteral("問題を貼付け"), QKeySequence::Paste,
                &TSolverCommands::PastePuzzleExecute);
-    AddCommand("ReadScreenAction", QStringLiteral("画面から読取"), QKeySequence(),
-               &TSolverCommands::ReadScreenExecute)
+    AddCommand("ReadScreenAction", QStringLiteral("画面から読取"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TSolverCommands::ReadScreenExecute)
         ->setToolTip(QStringLiteral("すぐ下のウィンドウに見えている問題を読み取る"));
     AddCommand("CountSolutionsAction", QStringLiteral("解の個数"),
                QKeySequence(Qt::CTRL | Qt::Key_K), &TSolverCommands::CountSolutionsExecute);
