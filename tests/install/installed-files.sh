@@ -20,6 +20,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" ||
 expected=$(cat <<LIST
 usr/bin/ravelo
 usr/bin/ravelo-analyse
+usr/libexec/ravelo/ravelo-pdfpage
 usr/share/applications/$app_id.desktop
 usr/share/icons/hicolor/128x128/apps/$app_id.png
 usr/share/icons/hicolor/16x16/apps/$app_id.png

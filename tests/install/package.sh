@@ -74,7 +74,7 @@ depends=$(field Depends)
 # One package name a line: versions dropped, alternatives each on a line of their own.
 depends_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | sed 's/^ *//; s/ *$//')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for exe in "$scratch"/unpacked/usr/bin/*; do
+for exe in "$scratch"/unpacked/usr/bin/* "$scratch"/unpacked/usr/libexec/ravelo/*; do
     for lib in $(readelf -d "$exe" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
         pkg=$(dpkg -S "*/$multiarch/$lib" 2>/dev/null | head -n 1 | cut -d: -f1)
         [ -n "$pkg" ] || { bad "no package holds $lib"; continue; }
@@ -82,6 +82,12 @@ for exe in "$scratch"/unpacked/usr/bin/*; do
     done
 done
 grep -Fq ", libqt6widgets6 " <<<"$depends" || bad "Depends lacks libqt6widgets6"
+# poppler is the PDF helper's alone: the program's start-up never loads it.
+for exe in ravelo ravelo-analyse; do
+    readelf -d "$scratch/unpacked/usr/bin/$exe" | grep -q 'Shared library: \[libpoppler' &&
+        bad "$exe links poppler"
+done
+[ -x "$scratch/unpacked/usr/libexec/ravelo/ravelo-pdfpage" ] || bad "no PDF helper"
 recommends=$(field Recommends)
 for p in fonts-ipafont-gothic fonts-liberation2 xdg-utils "gnome-keyring | keepassxc | kwalletmanager" qt6-wayland; do
     grep -Fq "$p" <<<"$recommends" || bad "Recommends lacks $p: $recommends"
