@@ -151,7 +151,9 @@ TPictureFileRead ReadPdfFile(const QString& path, const TPictureReader& reader, 
 
 TPictureFileRead ReadPictureFile(const QString& path, const TPictureReader& reader, int page) {
     QFile file(path);
-    if (QFileInfo(path).isDir()) return Failed(TPictureProblem::NotAPicture);
+    // A folder, a FIFO or a device: a FIFO would block the open until someone writes to it.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return Failed(TPictureProblem::NotAPicture);
     if (!file.open(QIODevice::ReadOnly))
         return Failed(TPictureProblem::Unreadable, file.errorString());
     // A PDF file may start with a little rubbish before its header.

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace ravelo {
 namespace {
@@ -96,6 +97,11 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+        return path;
+    }
+    QString Fifo() {
+        const QString path = Dir.path() + QStringLiteral("/fifo.png");
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         return path;
     }
     QImage PuzzleImage() {
@@ -255,6 +261,9 @@ TEST_F(PicturePasteTest, ADroppedFileThatCannotBeReadSaysWhy) {
         {File(QStringLiteral("empty.pdf"), QByteArray()),
          QStringLiteral("画像ファイルでも PDF ファイルでもありません")},
         {Dir.path() + QStringLiteral("/missing.png"), QStringLiteral("ファイルを開けません")},
+        // Opening a FIFO would wait for a writer.
+        {Fifo(), QStringLiteral("画像ファイルでも PDF ファイルでもありません")},
+        {Dir.path(), QStringLiteral("画像ファイルでも PDF ファイルでもありません")},
     };
     for (const auto& [path, why] : cases) {
         SCOPED_TRACE(path.toStdString());
