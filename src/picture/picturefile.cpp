@@ -78,7 +78,7 @@ THelperRun RunPdfHelper(const QString& helper, const QString& path, int page) {
     });
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(helper, {path, QString::number(page), QString::number(MaxPicturePixels)});
+    process.start(helper, {path, QString::number(page), QString::number(MaxPdfPagePixels)});
     if (!process.waitForStarted(5000)) {
         run.Why = process.errorString();
         return run;

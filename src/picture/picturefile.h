@@ -19,6 +19,9 @@ using TPictureReader = std::function<TPictureRead(const TGrayPicture&)>;
 // page (the pages are drawn by a helper program, so that nothing a PDF file holds can crash
 // or hang the caller).
 constexpr qint64 MaxPicturePixels = 50'000'000;
+// A PDF page is drawn at 200 dpi, or coarser where it would have more pixels than this (an A4
+// page at 200 dpi has 3.9 million).
+constexpr qint64 MaxPdfPagePixels = 16'000'000;
 constexpr int MaxPdfPages = 30;
 constexpr int PdfPageMilliseconds = 15000;
 
