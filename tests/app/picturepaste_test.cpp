@@ -284,6 +284,21 @@ TEST_F(PicturePasteTest, ADroppedFileThatCannotBeReadSaysWhy) {
     }())));
     ExpectRefused(QStringLiteral("ファイル「blank.png」から"),
                   QStringLiteral("画像の中に9×9の盤が見つかりません"), before);
+
+    // A long PDF file without a grid is looked through only so far.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        for (int page = 1; page < MaxPdfPages + 5; ++page) writer.newPage();
+    }
+    Reader.Seen.clear();
+    ASSERT_TRUE(Drop(File(QStringLiteral("long.pdf"), pdf)));
+    ExpectRefused(QStringLiteral("ファイル「long.pdf」から"),
+                  QStringLiteral("画像の中に9×9の盤が見つかりません"), before);
+    EXPECT_EQ(Reader.Seen.size(), size_t(MaxPdfPages));
 }
 
 TEST_F(PicturePasteTest, ReadingTheScreenIsOnTheMenuAndSaysWhereItCannotWork) {
