@@ -127,20 +127,25 @@ bool BoardBecomes(TProgram& program, const std::string& line) {
 }
 
 TEST(PictureE2E, ATableCopiedInTheBrowserAndAPictureOnTheScreenBecomeTheBoard) {
-    const std::string table = CorpusLine("easy.txt", 0), picture = CorpusLine("hard.txt", 1);
+    const std::string table = CorpusLine("easy.txt", 0), picture = CorpusLine("hard.txt", 1),
+                      other = CorpusLine("easy.txt", 1);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(RAVELO_BIN_DIR "/ravelo", dir.path() + "/ravelo"));
     const QString page = dir.path() + QStringLiteral("/page");
     ASSERT_TRUE(QDir().mkpath(page));
     {
-        TNumMatrix board;
-        TPuzzleLine puzzle;
-        std::string error;
-        ASSERT_EQ(TPuzzleLine::Parse(picture, puzzle, error), TPuzzleLine::TKind::Puzzle);
-        puzzle.TypeInto(board);
-        ASSERT_TRUE(BoardImage(board, TBoardLook{nullptr, GridFont(), CandidateFont(), false}, 1)
-                        .save(page + QStringLiteral("/puzzle.png")));
+        for (const auto& [line, name] :
+             {std::pair{picture, "/puzzle.png"}, std::pair{other, "/other.png"}}) {
+            TNumMatrix board;
+            TPuzzleLine puzzle;
+            std::string error;
+            ASSERT_EQ(TPuzzleLine::Parse(line, puzzle, error), TPuzzleLine::TKind::Puzzle);
+            puzzle.TypeInto(board);
+            ASSERT_TRUE(
+                BoardImage(board, TBoardLook{nullptr, GridFont(), CandidateFont(), false}, 1)
+                    .save(page + QLatin1String(name)));
+        }
         QFile html(page + QStringLiteral("/index.html"));
         ASSERT_TRUE(html.open(QIODevice::WriteOnly));
         html.write(PuzzlePage(table).toUtf8());
@@ -162,6 +167,31 @@ TEST(PictureE2E, ATableCopiedInTheBrowserAndAPictureOnTheScreenBecomeTheBoard) {
     ASSERT_TRUE(Xdotool({"windowactivate", "--sync", program.Window}));
     ASSERT_TRUE(Xdotool({"key", "--window", program.Window, "ctrl+v"}));
     EXPECT_TRUE(BoardBecomes(program, table)) << ClipboardText().toStdString() << program.Log();
+
+    // A picture another program put on the clipboard (as PNG), when its text is no puzzle:
+    // needs the real picture reader too.
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                 QStringLiteral("image/png"), QStringLiteral("-i"),
+                 page + QStringLiteral("/other.png")});
+    ASSERT_TRUE(xclip.waitForFinished(10000));
+    // xclip takes the clipboard in the background, after it returned.
+    ASSERT_TRUE(PollUntil([] {
+        return ProgramOutput(QStringLiteral("xclip"),
+                             {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                              QStringLiteral("-o"), QStringLiteral("-t"),
+                              QStringLiteral("TARGETS")})
+            .contains(QStringLiteral("image/png"));
+    }));
+    ASSERT_TRUE(Xdotool({"key", "--window", program.Window, "ctrl+v"}));
+    if (!BoardBecomes(program, other)) {
+        ADD_FAILURE() << "the clipboard's picture was not read: " << program.Log();
+        // Its message box closed, so that the next step starts from the window.
+        ASSERT_TRUE(Xdotool({"key", "Return"}));
+        ASSERT_TRUE(Xdotool({"windowactivate", "--sync", program.Window}));
+        QThread::msleep(300);
+    }
 
     // 画面から読取 (Ctrl+Shift+V) reads the browser below: needs the real picture reader.
     ASSERT_TRUE(Xdotool({"windowactivate", "--sync", program.Window}));

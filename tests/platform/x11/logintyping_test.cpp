@@ -6,8 +6,10 @@
 #include "typingcheck.h"
 #include "x11desktop.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 #include <QWidget>
@@ -164,6 +166,9 @@ TEST(ScreenCapture, TheWindowBelowIsTakenUncoveredAndOursComeBack) {
     own.setWindowTitle("ravelo");
     own.setAutoFillBackground(true);
     own.setPalette(QPalette(QColor(255, 0, 0)));
+    auto& field = *new QLineEdit(&own);
+    field.move(10, 10);
+    field.setFocus();
     {
         TKeyTarget target;
         const QByteArray ready = target.Line();
@@ -188,6 +193,8 @@ TEST(ScreenCapture, TheWindowBelowIsTakenUncoveredAndOursComeBack) {
             for (int x = 0; x < rgb.width(); ++x) red += rgb.pixel(x, y) == qRgb(255, 0, 0);
         EXPECT_EQ(red, 0) << "our window was hidden for the picture";
         EXPECT_TRUE(own.isVisible()) << "and shown again";
+        EXPECT_TRUE(Activate(own));
+        EXPECT_EQ(QApplication::focusWidget(), &field) << "with the keys where they went";
     }
     ASSERT_TRUE(Activate(own));
     const TScreenShot none = CaptureWindowBelow(own);
