@@ -1,7 +1,8 @@
-// Puzzles from a web page in Chromium, read by the built program as a user would get them
-// there: the page's table copied in the browser and pasted into Ravelo, and the page's picture
-// of a puzzle read off the screen with 画面から読取, the browser just below Ravelo's window.
-// What the board holds is read back through Ravelo's own Ctrl+C.
+// Puzzles from other programs, read by the built program as a user would get them there: a
+// web page's table copied in Chromium and pasted into Ravelo, a picture another program put on
+// the clipboard, and the page's picture of a puzzle read off the screen with 画面から読取, the
+// browser just below Ravelo's window. What the board holds is read back through Ravelo's own
+// Ctrl+C. The last two need the real picture reader.
 #include "board/nummatrix.h"
 #include "board/puzzleline.h"
 #include "e2eprogram.h"
