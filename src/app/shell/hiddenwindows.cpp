@@ -4,7 +4,7 @@
 
 namespace ravelo {
 
-THiddenWindows::THiddenWindows() : FFocus(QApplication::focusWidget()) {
+THiddenWindows::THiddenWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) FWindows.push_back(w);
     for (QWidget* w : FWindows) w->hide();
@@ -14,8 +14,6 @@ THiddenWindows::~THiddenWindows() {
     for (QWidget* w : FWindows)
         if (w) w->show();
     if (!FWindows.empty() && FWindows.front()) FWindows.front()->activateWindow();
-    // Hiding a window may move its focus on; the keys go back where they went.
-    if (FFocus && FFocus->isVisible()) FFocus->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace ravelo

@@ -6,8 +6,8 @@
 namespace ravelo {
 
 // The program's shown top-level windows, hidden until the object goes, so that the window
-// below them can be typed into or seen; shown again, the first one activated and the focus
-// given back whatever happens meanwhile.
+// below them can be typed into or seen; shown again and the first one activated whatever
+// happens meanwhile.
 class THiddenWindows {
 public:
     THiddenWindows();
@@ -17,7 +17,6 @@ public:
 
 private:
     std::vector<QPointer<QWidget>> FWindows;
-    QPointer<QWidget> FFocus;
 };
 
 } // namespace ravelo
