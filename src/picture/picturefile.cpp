@@ -67,8 +67,9 @@ struct THelperRun {
 THelperRun RunPdfHelper(const QString& helper, const QString& path, int page) {
     THelperRun run;
     QProcess process;
-    process.setChildProcessModifier([] {
     // A file that asks for more than this is not a puzzle: refused, not the machine filled.
+    // (A sanitizer's shadow memory needs more address space than any such bound.)
+    process.setChildProcessModifier([] {
 #if !defined(__SANITIZE_ADDRESS__)
         const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
         ::setrlimit(RLIMIT_AS, &memory);
