@@ -85,6 +85,16 @@ public:
         return true;
     }
 
+    std::optional<TScreenRect> WindowRect(TWindowId window) override {
+        XWindowAttributes a;
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(D, window, &a) ||
+            !XTranslateCoordinates(D, window, Root, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        return TScreenRect{x, y, a.width, a.height};
+    }
+
     void RequestFront(TWindowId window) override {
         if (HasManager()) {
             XEvent e{};

@@ -153,10 +153,11 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
                            QStringLiteral("全消去"), QStringLiteral("連結ブロック名"),
                            QStringLiteral("|"), QStringLiteral("問題をコピー"),
                            QStringLiteral("初期配置をコピー"), QStringLiteral("問題を貼付け"),
-                           QStringLiteral("解の個数"), QStringLiteral("解答を表示"),
-                           QStringLiteral("ヒント"), QStringLiteral("新規問題"),
-                           QStringLiteral("難易度を選んで新規問題"), QStringLiteral("難易度"),
-                           QStringLiteral("印刷"), QStringLiteral("|"), QStringLiteral("ヘルプ")}));
+                           QStringLiteral("画面から読取"), QStringLiteral("解の個数"),
+                           QStringLiteral("解答を表示"), QStringLiteral("ヒント"),
+                           QStringLiteral("新規問題"), QStringLiteral("難易度を選んで新規問題"),
+                           QStringLiteral("難易度"), QStringLiteral("印刷"), QStringLiteral("|"),
+                           QStringLiteral("ヘルプ")}));
     EXPECT_FALSE(CopyBtn()->isEnabled());
 
     auto* label = Child<QLabel>("Label2");

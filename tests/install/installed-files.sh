@@ -21,6 +21,7 @@ expected=$(cat <<LIST
 usr/bin/ravelo
 usr/bin/ravelo-analyse
 usr/lib/ravelo/ravelo-secret.so
+usr/libexec/ravelo/ravelo-pdfpage
 usr/share/applications/$app_id.desktop
 usr/share/icons/hicolor/128x128/apps/$app_id.png
 usr/share/icons/hicolor/16x16/apps/$app_id.png

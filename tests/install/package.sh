@@ -76,7 +76,8 @@ depends_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | sed 's
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 # The modules the program loads on first use count as much as the executables.
 [ -f "$scratch/unpacked/usr/lib/ravelo/ravelo-secret.so" ] || bad "no secret-store module"
-for exe in "$scratch"/unpacked/usr/bin/* "$scratch"/unpacked/usr/lib/ravelo/*.so; do
+for exe in "$scratch"/unpacked/usr/bin/* "$scratch"/unpacked/usr/lib/ravelo/*.so \
+    "$scratch"/unpacked/usr/libexec/ravelo/*; do
     for lib in $(readelf -d "$exe" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
         pkg=$(dpkg -S "*/$multiarch/$lib" 2>/dev/null | head -n 1 | cut -d: -f1)
         [ -n "$pkg" ] || { bad "no package holds $lib"; continue; }
@@ -84,6 +85,12 @@ for exe in "$scratch"/unpacked/usr/bin/* "$scratch"/unpacked/usr/lib/ravelo/*.so
     done
 done
 grep -Fq ", libqt6widgets6 " <<<"$depends" || bad "Depends lacks libqt6widgets6"
+# poppler is the PDF helper's alone: the program's start-up never loads it.
+for exe in ravelo ravelo-analyse; do
+    readelf -d "$scratch/unpacked/usr/bin/$exe" | grep -q 'Shared library: \[libpoppler' &&
+        bad "$exe links poppler"
+done
+[ -x "$scratch/unpacked/usr/libexec/ravelo/ravelo-pdfpage" ] || bad "no PDF helper"
 recommends=$(field Recommends)
 for p in fonts-ipafont-gothic fonts-liberation2 xdg-utils "gnome-keyring | keepassxc | kwalletmanager" qt6-wayland; do
     grep -Fq "$p" <<<"$recommends" || bad "Recommends lacks $p: $recommends"

@@ -6,6 +6,9 @@
 #include "board/solver.h"
 #include "bookmode.h"
 #include "puzzlefiles.h"
+#ifdef RAVELO_PICTURES
+#include "readimage.h"
+#endif
 
 #include <chrono>
 #include <iostream>
@@ -24,6 +27,7 @@ const char* const kHelp =
        ravelo-analyse [--cross] --to-book BOOK [FILE...]
        ravelo-analyse --generate N [--cross] [--rating R] [--seed S]
        ravelo-analyse --rate [--cross] [FILE...]
+       ravelo-analyse --read-image [--page N] FILE...
 
 Runs the step-wise analysis (or, with --check, one Check; with --count, an exact
 count of the solutions) over every puzzle of the FILEs, or of standard input when
@@ -74,6 +78,17 @@ New puzzles and ratings:
                 its rating 1, 2 or 3, or "none" or "several" when it has no or
                 more than one solution
 
+Puzzles from pictures:
+  --read-image  read the puzzle grid in each FILE, a picture (PNG, JPEG or any
+                other format the program reads) or a PDF file, and print its
+                cells as one line in the input form ('.' for an open cell),
+                one line for each FILE read, in order. A FILE without a grid
+                that can be read whole is reported on standard error, with the
+                reason. The cells are printed as read: givens that clash are
+                not checked.
+  --page N      read page N (from 1) of a PDF FILE; by default the first page
+                on which a grid is found, among the first 30
+
 Quiz books (the program's .npm files):
   --book BOOK     read BOOK as the program does and analyse each of its quizzes
                   in key order, as the program loads it; each output line is led
@@ -91,9 +106,10 @@ Quiz books (the program's .npm files):
 A malformed line is reported on standard error with its file and line number and
 is skipped; the other lines are still processed.
 
-Exit status: 0 all lines were read, 1 some line or quiz was malformed or no new
-puzzle of the rating was found, 2 a FILE or BOOK could not be read or written, a
-BOOK would pass quiz 999, or the options were wrong.
+Exit status: 0 all lines were read, 1 some line or quiz was malformed, no new
+puzzle of the rating was found or no puzzle was read from a picture, 2 a FILE or
+BOOK could not be read or written (or is no picture), a BOOK would pass quiz
+999, or the options were wrong.
 )";
 
 void Flush(std::string& out) {
@@ -112,6 +128,8 @@ struct TOptions {
     TRating Rating = TRating::ByCheck;
     bool RatingGiven = false;
     std::optional<uint32_t> Seed;
+    bool ReadImage = false;
+    int Page = 0; // 0 without --page
 };
 
 // A whole decimal number from low to high, or nothing.
@@ -239,7 +257,16 @@ std::optional<int> ReadArguments(int argc, char** argv, TCommand& command) {
             options.Cross = true;
         else if (arg == "--rate")
             options.Rate = true;
-        else if (arg == "--generate" || arg == "--rating" || arg == "--seed") {
+        else if (arg == "--read-image")
+            options.ReadImage = true;
+        else if (arg == "--page") {
+            if (i + 1 >= argc) return Usage(arg + " needs a value");
+            const std::string value = argv[++i];
+            const auto n = Number(value, 1, 100000);
+            if (!n)
+                return Usage("--page takes a page number from 1 to 100000, not '" + value + "'");
+            options.Page = static_cast<int>(*n);
+        } else if (arg == "--generate" || arg == "--rating" || arg == "--seed") {
             if (i + 1 >= argc) return Usage(arg + " needs a value");
             const std::string value = argv[++i];
             if (arg == "--generate") {
@@ -291,6 +318,11 @@ std::optional<int> RefusedCombination(const TCommand& command) {
         return Usage("--rating and --seed go with --generate");
     if (options.Rate && (options.Check || options.Count || books || toBook))
         return Usage("--rate cannot be used with --check, --count, --book or --to-book");
+    if (options.ReadImage && (options.Check || options.Count || options.Cross || options.Rate ||
+                              options.Generate >= 0 || books || toBook))
+        return Usage("--read-image takes only --page and FILEs");
+    if (options.ReadImage && command.Files.empty()) return Usage("--read-image needs a FILE");
+    if (options.Page && !options.ReadImage) return Usage("--page goes with --read-image");
     if (options.Generate < 0 && books && !command.Files.empty()) {
         std::cerr << "ravelo-analyse: --book takes no puzzle FILEs\n";
         return 2;
@@ -341,6 +373,15 @@ int main(int argc, char** argv) {
     if (const auto done = ReadArguments(argc, argv, command)) return *done;
     if (const auto refused = RefusedCombination(command)) return *refused;
     if (command.Options.Generate >= 0) return GeneratePuzzles(command.Options);
+    if (command.Options.ReadImage) {
+#ifdef RAVELO_PICTURES
+        return ReadImages(argc, argv, command.Files, command.Options.Page);
+#else
+        std::cerr << "ravelo-analyse: --read-image is not available in this build (built "
+                     "without Qt)\n";
+        return 2;
+#endif
+    }
     if (command.Files.empty()) command.Files.push_back("-");
     if (!command.ToBook.empty())
         return ImportToBook(command.ToBook, command.Files, command.Options.Cross);

@@ -3,12 +3,12 @@
 #include "files/messages.h"
 #include "files/sjis.h"
 #include "keys/sendkeys.h"
+#include "shell/hiddenwindows.h"
 #include "waylandkeys.h"
 #include "x11desktop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -65,39 +65,19 @@ bool OwnWindowFocused() {
     return QGuiApplication::focusWindow() != nullptr;
 }
 
-// The program's shown windows, hidden until the object goes.
-class THiddenWindows {
-public:
-    THiddenWindows() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) FWindows.push_back(w);
-        for (QWidget* w : FWindows) w->hide();
+// Waits, within a bound, until the focus has left the program and the compositor has settled
+// on the window it goes to.
+void WaitForFocusToLeave() {
+    constexpr qint64 FocusBound = 2000, SettleTime = 200;
+    QElapsedTimer clock;
+    clock.start();
+    while (OwnWindowFocused() && clock.elapsed() < FocusBound) QThread::msleep(10);
+    clock.restart();
+    while (clock.elapsed() < SettleTime) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(10);
     }
-    ~THiddenWindows() {
-        for (QWidget* w : FWindows)
-            if (w) w->show();
-        if (!FWindows.empty() && FWindows.front()) FWindows.front()->activateWindow();
-    }
-    THiddenWindows(const THiddenWindows&) = delete;
-    THiddenWindows& operator=(const THiddenWindows&) = delete;
-
-    // Waits, within a bound, until the focus has left the program and the compositor has
-    // settled on the window it goes to.
-    static void WaitForFocusToLeave() {
-        QElapsedTimer clock;
-        clock.start();
-        while (OwnWindowFocused() && clock.elapsed() < FocusBound) QThread::msleep(10);
-        clock.restart();
-        while (clock.elapsed() < SettleTime) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            QThread::msleep(10);
-        }
-    }
-
-private:
-    static constexpr qint64 FocusBound = 2000, SettleTime = 200;
-    std::vector<QPointer<QWidget>> FWindows;
-};
+}
 
 // Said once a run, before the desktop's consent dialog, which names no program or purpose.
 void ExplainConsent(TMessageSink& sink) {
@@ -128,7 +108,7 @@ TLoginResult WaylandLoginAssist(const std::string& keys, TMessageSink& sink) {
             result = TLoginResult::Untypable;
         } else {
             THiddenWindows hidden;
-            THiddenWindows::WaitForFocusToLeave();
+            WaitForFocusToLeave();
             if (!sender.FindTarget(WaylandOwnWindow))
                 result = TLoginResult::WindowNotFound;
             else if (!sender.SendKeys(keys))

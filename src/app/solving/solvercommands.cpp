@@ -6,11 +6,16 @@
 #include "frame/formhost.h"
 #include "frame/numgrid.h"
 #include "shell/usermessages.h"
+#include "solving/screencapture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +24,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QUrl>
 
 #include <random>
 
@@ -33,6 +39,9 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TSolverCommands::CopyGivensExecute);
     AddCommand("PastePuzzleAction", QStringLiteral("問題を貼付け"), QKeySequence::Paste,
                &TSolverCommands::PastePuzzleExecute);
+    AddCommand("ReadScreenAction", QStringLiteral("画面から読取"),
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &TSolverCommands::ReadScreenExecute)
+        ->setToolTip(QStringLiteral("すぐ下のウィンドウに見えている問題を読み取る"));
     AddCommand("CountSolutionsAction", QStringLiteral("解の個数"),
                QKeySequence(Qt::CTRL | Qt::Key_K), &TSolverCommands::CountSolutionsExecute);
     AddCommand("ShowSolutionAction", QStringLiteral("解答を表示"),
@@ -59,6 +68,46 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
                &TSolverCommands::RatingExecute);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { FocusMoved(now); });
+    Grid.setAcceptDrops(true);
+    Grid.installEventFilter(this);
+}
+
+namespace {
+// The first local file of a drag, or an empty text.
+QString DraggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
+} // namespace
+
+bool TSolverCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &Grid) return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        const bool wanted = !Host.RunActive() && !DraggedFile(drag->mimeData()).isEmpty();
+        if (wanted)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = DraggedFile(drop->mimeData());
+        if (path.isEmpty()) return false;
+        drop->acceptProposedAction();
+        // After the drag has ended: the message box must not open inside the drop.
+        QMetaObject::invokeMethod(
+            this, [this, path] { DropFileExecute(path); }, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 QAction* TSolverCommands::AddCommand(const char* name, const QString& caption,
@@ -129,12 +178,66 @@ void TSolverCommands::PastePuzzleExecute() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QString html = data && data->hasHtml() ? data->html() : QString();
     const QString text = data ? data->text() : QString();
-    if (!ReadPastedPuzzle(html.toStdString(), text.toStdString(), Board.Cross, digits, error)) {
-        Tell(QStringLiteral("クリップボードの内容は問題として読めません。\n") +
-                 QString::fromStdString(error),
-             true);
+    if (ReadPastedPuzzle(html.toStdString(), text.toStdString(), Board.Cross, digits, error)) {
+        EnterDigits(digits);
         return;
     }
+    // A picture is read only when the text is no puzzle: a page copied whole may hold both.
+    if (data && data->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const TPictureFileRead read = ReadPicture(image, FReader);
+            QApplication::restoreOverrideCursor();
+            EnterRead(read, QStringLiteral("クリップボードの画像から問題を読めません。"));
+            return;
+        }
+    }
+    Tell(QStringLiteral("クリップボードの内容は問題として読めません。\n") +
+             QString::fromStdString(error),
+         true);
+}
+
+void TSolverCommands::ReadScreenExecute() {
+    if (Host.RunActive()) return;
+    const TScreenShot shot = CaptureWindowBelow(*Host.DialogParent());
+    if (shot.Image.isNull()) {
+        Tell(shot.Error, true);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TPictureFileRead read = ReadPicture(shot.Image, FReader);
+    QApplication::restoreOverrideCursor();
+    EnterRead(read, QStringLiteral("画面から問題を読めません。"));
+}
+
+void TSolverCommands::DropFileExecute(const QString& path) {
+    if (Host.RunActive()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TPictureFileRead read = ReadPictureFile(path, FReader);
+    QApplication::restoreOverrideCursor();
+    EnterRead(
+        read,
+        QStringLiteral("ファイル「%1」から問題を読めません。").arg(QFileInfo(path).fileName()));
+}
+
+void TSolverCommands::EnterRead(const TPictureFileRead& read, const QString& headline) {
+    if (read.Problem != TPictureProblem::None) {
+        Tell(headline + QLatin1Char('\n') + PictureProblemText(read), true);
+        return;
+    }
+    // Through the text reader, so that clashing givens are refused in the same words.
+    std::string line, error;
+    for (const uint8_t d : read.Read.Digits) line += d ? static_cast<char>('0' + d) : '.';
+    std::array<uint8_t, 81> digits{};
+    if (!ReadPuzzleText(line, Board.Cross, digits, error)) {
+        Tell(headline + QLatin1Char('\n') + QString::fromStdString(error), true);
+        return;
+    }
+    EnterDigits(digits);
+}
+
+void TSolverCommands::EnterDigits(const std::array<uint8_t, 81>& digits) {
     EnterPuzzle(Board, digits);
     Grid.SetCol(0);
     Grid.SetRow(0);

@@ -1,5 +1,6 @@
 #pragma once
 #include "board/generator.h"
+#include "picturefile.h"
 
 #include <QObject>
 
@@ -16,7 +17,9 @@ class TNumMatrix;
 
 // The commands that go beyond the step-wise analysis, on the number grid's context menu and
 // keys: the puzzle to and from the clipboard as one line (Ctrl+C, Ctrl+Shift+C for the givens
-// only; Ctrl+V reads grids and tables as well), the number of solutions, the solution, a one-step
+// only; Ctrl+V reads grids, tables and pictures as well), puzzles read from a picture or PDF
+// file dropped on the grid and from the window below the program (画面から読取), the number
+// of solutions, the solution, a one-step
 // hint, a new puzzle of a chosen rating (a submenu) and the rating of the board's givens. Each
 // change of the board is one step for Undo. Owned by the window (and its child, so that its
 // commands are found among the window's objects); shares its board and grid.
@@ -33,6 +36,10 @@ public:
     void CopyPuzzleExecute();
     void CopyGivensExecute();
     void PastePuzzleExecute();
+    // Reads the window just below the program's own, as the screen shows it.
+    void ReadScreenExecute();
+    // Reads a picture or PDF file, as dropped on the grid.
+    void DropFileExecute(const QString& path);
     void CountSolutionsExecute();
     void ShowSolutionExecute();
     void HintExecute();
@@ -43,6 +50,9 @@ public:
     // chosen last, 1 at first.
     void NewPuzzleClick();
     void RatingExecute();
+
+    // The picture reader (tests hand in their own).
+    void SetPictureReader(TPictureReader reader) { FReader = std::move(reader); }
 
 signals:
     // A pasted or a new puzzle has replaced the board.
@@ -55,6 +65,11 @@ private:
                         void (TSolverCommands::*handler)());
     void Tell(const QString& text, bool warning = false);
     void FocusMoved(QWidget* now);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Replaces the board by the puzzle, or says why it cannot (the reader's or the clash's
+    // reason after the headline) and changes nothing.
+    void EnterRead(const TPictureFileRead& read, const QString& headline);
+    void EnterDigits(const std::array<uint8_t, 81>& digits);
 
     TFormHost& Host;
     TNumMatrix& Board;
@@ -66,6 +81,7 @@ private:
     QMenu* FNewPuzzleMenu;
     TPuzzleGenerator FGenerator;
     TRating FLastRating = TRating::ByCheck;
+    TPictureReader FReader = ReadPuzzlePicture;
 };
 
 } // namespace ravelo

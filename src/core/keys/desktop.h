@@ -10,6 +10,11 @@ namespace ravelo {
 using TWindowId = std::uint64_t;
 constexpr TWindowId NoWindow = 0;
 
+// Where a window's contents are on the screen, in the root window's pixels.
+struct TScreenRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 // The modifiers a character needs on the desktop's keyboard.
 struct TKeyScan {
     bool Shift = false;
@@ -30,6 +35,8 @@ public:
     // True for a window a user could mean to type into: a normal application window, shown,
     // on the current desktop, not minimized, not a dock, panel or desktop window.
     virtual bool IsUserWindow(TWindowId window) = 0;
+    // Where the window's contents are now; nullopt when the desktop cannot say.
+    virtual std::optional<TScreenRect> WindowRect(TWindowId) { return std::nullopt; }
     // Asks for the window to become the active one; FrontWindow() tells when it is.
     virtual void RequestFront(TWindowId window) = 0;
     virtual TWindowId FrontWindow() = 0;

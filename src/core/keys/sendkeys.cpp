@@ -49,18 +49,22 @@ void TSendKeys::EndTyping() {
     FDesktop.EndTyping();
 }
 
-bool TSendKeys::FindTarget(TWindowId start, const std::vector<TWindowId>& own) {
+TWindowId UserWindowBelow(TDesktop& desktop, TWindowId start, const std::vector<TWindowId>& own) {
     // The walk visits each top-level window once; the bound only guards against a desktop
     // whose order changes under us into a cycle.
     TWindowId w = start;
     for (int seen = 0; seen < 100000; ++seen) {
-        w = FDesktop.WindowAfter(w);
+        w = desktop.WindowAfter(w);
         if (w == NoWindow) break;
         if (w == start || std::find(own.begin(), own.end(), w) != own.end()) continue;
-        if (!FDesktop.IsUserWindow(w)) continue;
-        if (SetTarget(w)) return true;
-        break;
+        if (desktop.IsUserWindow(w)) return w;
     }
+    return NoWindow;
+}
+
+bool TSendKeys::FindTarget(TWindowId start, const std::vector<TWindowId>& own) {
+    if (const TWindowId w = UserWindowBelow(FDesktop, start, own); w != NoWindow && SetTarget(w))
+        return true;
     FSink.ShowMessage(TMessageKind::Plain, "Window Not Found!");
     return false;
 }

@@ -10,6 +10,10 @@ namespace ravelo {
 
 class TMessageSink;
 
+// The first user window below `start` that is none of `own`: the window the user means when
+// a command acts on "the window below the program"; NoWindow when there is none.
+TWindowId UserWindowBelow(TDesktop& desktop, TWindowId start, const std::vector<TWindowId>& own);
+
 // Key flags of PressKey: the virtual-key code in the low byte, plus these bits.
 namespace keyflags {
 constexpr std::uint16_t Shift = 0x0100;

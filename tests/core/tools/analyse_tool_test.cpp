@@ -149,3 +149,14 @@ TEST(AnalyseTool, HelpAndUnknownOptions) {
     EXPECT_EQ(2, bad.Status);
     EXPECT_NE(std::string::npos, bad.Err.find("--fast"));
 }
+
+#ifdef RAVELO_TOOL_WITHOUT_PICTURES
+// A build without Qt has no picture reading: the option is known and refused.
+TEST(AnalyseTool, ReadImageIsNotAvailableWithoutQt) {
+    const TToolResult r = RunTool(AnalyseTool, {"--read-image", "puzzle.png"});
+    EXPECT_EQ(2, r.Status);
+    EXPECT_NE(std::string::npos, r.Err.find("--read-image is not available in this build"))
+        << r.Err;
+    EXPECT_EQ("", r.Out);
+}
+#endif

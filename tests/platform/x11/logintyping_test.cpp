@@ -2,9 +2,14 @@
 
 #include "files/sjis.h"
 #include "recordingsink.h"
+#include "solving/screencapture.h"
 #include "typingcheck.h"
+#include "x11desktop.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QThread>
 #include <QWidget>
@@ -151,4 +156,51 @@ TEST(LoginTyping, AWindowThatTakesTheFocusGetsNoneOfIt) {
             << gotName.size() << " bytes, password " << gotPassword.size() << " bytes)";
         EXPECT_GE(QString::fromStdString(gotName + gotPassword).size(), m.Characters) << when;
     }
+}
+
+// 画面から読取 takes the window the login would type into, as it looks without Ravelo's
+// windows over it, and gives Ravelo's windows back.
+TEST(ScreenCapture, TheWindowBelowIsTakenUncoveredAndOursComeBack) {
+    MovePointerAway();
+    QWidget own;
+    own.setWindowTitle("ravelo");
+    own.setAutoFillBackground(true);
+    own.setPalette(QPalette(QColor(255, 0, 0)));
+    auto& field = *new QLineEdit(&own);
+    field.move(10, 10);
+    field.setFocus();
+    {
+        TKeyTarget target;
+        const QByteArray ready = target.Line();
+        ASSERT_TRUE(ready.startsWith("ready ")) << "the target window did not come up";
+        std::string whyNot;
+        const std::unique_ptr<TDesktop> desktop = OpenX11Desktop(whyNot);
+        ASSERT_TRUE(desktop) << whyNot;
+        const auto rect = desktop->WindowRect(ready.mid(6).toULongLong());
+        ASSERT_TRUE(rect);
+        // Over the target's middle, so that only a capture without it sees the target whole.
+        own.setGeometry(rect->X + rect->Width / 4, rect->Y + rect->Height / 4, rect->Width / 2,
+                        rect->Height / 2);
+        own.show();
+        ASSERT_TRUE(Activate(own));
+
+        const TScreenShot shot = CaptureWindowBelow(own);
+        ASSERT_TRUE(shot.Error.isEmpty()) << shot.Error.toStdString();
+        EXPECT_EQ(shot.Image.size(), QSize(rect->Width, rect->Height));
+        const QImage rgb = shot.Image.convertToFormat(QImage::Format_RGB32);
+        int red = 0;
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x) red += rgb.pixel(x, y) == qRgb(255, 0, 0);
+        EXPECT_EQ(red, 0) << "our window was hidden for the picture";
+        EXPECT_TRUE(own.isVisible()) << "and shown again";
+        // Without a window manager Qt does not take itself for active again until a click.
+        if (HasWindowManager()) {
+            EXPECT_TRUE(Activate(own));
+            EXPECT_EQ(QApplication::focusWidget(), &field) << "with the keys where they went";
+        }
+    }
+    const TScreenShot none = CaptureWindowBelow(own);
+    EXPECT_TRUE(none.Image.isNull());
+    EXPECT_TRUE(none.Error.contains(QStringLiteral("すぐ下に読み取るウィンドウがありません")))
+        << none.Error.toStdString();
 }

@@ -67,6 +67,12 @@ TEST(X11Desktop, TheSearchPassesOverWindowsNobodyTypesInto) {
                            TCase{"override-redirect", popup, false}})
         EXPECT_EQ(c.User, desktop->IsUserWindow(Id(c.Window))) << c.Name;
 
+    EXPECT_EQ(Id(target), UserWindowBelow(*desktop, Id(own), {Id(own)}));
+    const auto rect = desktop->WindowRect(Id(target));
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(QRect(rect->X, rect->Y, rect->Width, rect->Height), target.geometry())
+        << "its contents, without the manager's frame";
+
     TRecordingSink sink;
     TSendKeys sender(*desktop, sink);
     ASSERT_TRUE(sender.FindTarget(Id(own), {Id(own)}));
