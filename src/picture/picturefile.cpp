@@ -1,5 +1,7 @@
 #include "picturefile.h"
 
+#include "files/codepath.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -197,11 +199,12 @@ QString PictureProblemText(const TPictureFileRead& read) {
 }
 
 QString PdfHelperPath() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& candidate :
-         {dir + QStringLiteral("/ravelo-pdfpage"),
-          dir + QStringLiteral("/" RAVELO_PDF_HELPER_FROM_BINDIR "/ravelo-pdfpage")})
-        if (QFileInfo(candidate).isExecutable()) return candidate;
+    for (const std::string& candidate :
+         ProgramPartPaths(RAVELO_PDF_HELPER_FROM_BINDIR, RAVELO_PDF_HELPER_BUILD_DIR,
+                          RAVELO_PDF_HELPER_INSTALL_DIR, "ravelo-pdfpage")) {
+        const QString path = QFile::decodeName(candidate.c_str());
+        if (QFileInfo(path).isExecutable() && TrustedCodeFile(candidate)) return path;
+    }
     return {};
 }
 

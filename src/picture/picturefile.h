@@ -56,8 +56,8 @@ TPictureFileRead ReadPictureFile(const QString& path, const TPictureReader& read
 // Why reading failed, in Japanese for the window; empty when it did not.
 QString PictureProblemText(const TPictureFileRead& read);
 
-// The program that draws PDF pages (beside the running program in the build, in the library
-// folder of an installed one); empty when it is missing.
+// The program that draws PDF pages, where ProgramPartPaths looks and only from a trusted file
+// (TrustedCodeFile); empty when there is none.
 QString PdfHelperPath();
 
 } // namespace ravelo

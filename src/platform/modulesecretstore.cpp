@@ -2,12 +2,10 @@
 
 #include "secretmodule.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "files/codepath.h"
 
-#include <climits>
-#include <cstdlib>
+#include <dlfcn.h>
+
 #include <utility>
 
 namespace ravelo {
@@ -20,41 +18,15 @@ TModuleSecretStore::TModuleSecretStore(std::chrono::milliseconds bound,
 TModuleSecretStore::~TModuleSecretStore() = default;
 
 std::vector<std::string> TModuleSecretStore::ModulePaths() {
-    std::vector<std::string> paths;
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string dir(self, static_cast<size_t>(n));
-        dir.erase(dir.find_last_of('/') == std::string::npos ? 0 : dir.find_last_of('/'));
-        paths.push_back(dir + "/../lib/ravelo/" + kSecretModuleFile);
-    }
-    paths.push_back(std::string(RAVELO_MODULE_BUILD_DIR "/") + kSecretModuleFile);
-    paths.push_back(std::string(RAVELO_MODULE_INSTALL_DIR "/") + kSecretModuleFile);
-    return paths;
-}
-
-bool TModuleSecretStore::Trusted(const std::string& path) {
-    char real[PATH_MAX];
-    if (!realpath(path.c_str(), real)) return false;
-    const uid_t me = getuid();
-    std::string p = real;
-    for (bool file = true;; file = false) {
-        struct stat st;
-        if (stat(p.c_str(), &st) != 0) return false;
-        if (file != S_ISREG(st.st_mode)) return false;
-        if (st.st_uid != 0 && st.st_uid != me) return false;
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(!file && (st.st_mode & S_ISVTX))) return false;
-        if (p == "/") return true;
-        const size_t slash = p.find_last_of('/');
-        p = slash == 0 ? std::string("/") : p.substr(0, slash);
-    }
+    return ProgramPartPaths("../lib/ravelo", RAVELO_MODULE_BUILD_DIR, RAVELO_MODULE_INSTALL_DIR,
+                            kSecretModuleFile);
 }
 
 TSecretStore* TModuleSecretStore::Loaded() {
     if (FTried) return FStore.get();
     FTried = true;
     for (const std::string& path : FModulePaths) {
-        if (!Trusted(path)) continue;
+        if (!TrustedCodeFile(path)) continue;
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) continue;
         const auto make = reinterpret_cast<TMakeSecretStore>(dlsym(module, kMakeSecretStoreSymbol));

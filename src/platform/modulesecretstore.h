@@ -24,14 +24,10 @@ public:
     TSecretResult Remove(const TSecretKey& key) override;
     TSecretResult List(const std::string& catalogue, std::vector<TSecretKey>& keys) override;
 
-    // Where the module is looked for, in turn: lib/ravelo above the running program's folder
-    // (an installed or built program), then the folders it was built into and is installed
-    // to (a program copied into a folder of its own keeps its store).
+    // Where the module is looked for (ProgramPartPaths: lib/ravelo above the program's folder,
+    // then where it was built and installed). It is loaded only from a trusted file
+    // (TrustedCodeFile): code that will read passwords.
     static std::vector<std::string> ModulePaths();
-    // Code that reads passwords is loaded only from a file that no other user could have put
-    // or changed there: it and every folder above it owned by root or by us, and writable by
-    // nobody else (a sticky folder such as /tmp aside).
-    static bool Trusted(const std::string& path);
 
 private:
     TSecretStore* Loaded();

@@ -11,12 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <fstream>
-#include <functional>
 #include <string>
 
 namespace ravelo {
@@ -68,50 +63,6 @@ TEST(LibSecretStore, NoModuleMeansUnavailableNotACrash) {
     const TSecretKey key{"/tmp/ravelo-secret-test/QA/module.def", 8, "", ""};
     EXPECT_EQ(store.Fetch(key, got), TSecretResult::Unavailable);
     EXPECT_EQ(store.Store(key, "l", "s"), TSecretResult::Unavailable);
-}
-
-// Code that will read passwords is loaded only from where no other user could have put it.
-TEST(LibSecretStore, TheModuleIsLoadedOnlyFromAFileNoOtherUserControls) {
-    const TScratchDir scratch;
-    const std::string dir = scratch.Path().string() + "/lib";
-    const std::string file = dir + "/ravelo-secret.so";
-    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-    { std::ofstream(file) << "module"; }
-    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
-    ASSERT_EQ(symlink(file.c_str(), (dir + "/link.so").c_str()), 0);
-    struct TCase {
-        const char* What;
-        std::function<void()> Change;
-        bool Trusted;
-        bool ViaLink = false;
-    };
-    const TCase cases[] = {
-        {"ours, writable by us only", [] {}, true},
-        {"through a symbolic link", [] {}, true, true},
-        {"the file writable by others", [&] { chmod(file.c_str(), 0666); }, false},
-        {"the file writable by its group", [&] { chmod(file.c_str(), 0664); }, false},
-        {"its folder writable by others",
-         [&] {
-             chmod(file.c_str(), 0644);
-             chmod(dir.c_str(), 0777);
-         },
-         false},
-        {"its folder sticky, as /tmp", [&] { chmod(dir.c_str(), 01777); }, true},
-        // Only root can give a file away; for anyone else the file stays theirs.
-        {"the file another user's",
-         [&] {
-             chmod(dir.c_str(), 0755);
-             (void)!chown(file.c_str(), 65534, 65534);
-         },
-         getuid() != 0},
-    };
-    for (const TCase& c : cases) {
-        c.Change();
-        EXPECT_EQ(TModuleSecretStore::Trusted(c.ViaLink ? dir + "/link.so" : file), c.Trusted)
-            << c.What;
-    }
-    EXPECT_FALSE(TModuleSecretStore::Trusted(dir + "/missing.so"));
-    EXPECT_FALSE(TModuleSecretStore::Trusted(dir)) << "a folder is no module";
 }
 
 TEST(LibSecretStore, BytesThatAreNoShiftJisTextComeBackUnchanged) {
