@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// What ink a cell holds, and the digit's shape as the classifier takes it. The digit trainer
+// builds its examples through the same code, so that both see a digit alike.
+namespace ravelo::picture {
+
+constexpr int kFeatureSide = 16;
+// The digit's ink resampled to kFeatureSide squared, then its width over its height.
+constexpr int kFeatureCount = kFeatureSide * kFeatureSide + 1;
+using TDigitFeatures = std::array<float, kFeatureCount>;
+
+enum class TCellInk {
+    Open,  // no ink, or only marks far smaller than a digit (candidates)
+    Digit, // one digit-sized shape
+    Odd,   // ink that is neither
+};
+
+struct TCellLook {
+    TCellInk Ink = TCellInk::Open;
+    TDigitFeatures Features{};
+};
+
+// cell: the luminance between the cell's lines, width x height, row after row. Ink within
+// join pixels of the digit's box is part of the digit (at least 6 % of the cell's height):
+// more where a line was taken out of the cell and may have cut a stroke.
+TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join = 0);
+
+} // namespace ravelo::picture
