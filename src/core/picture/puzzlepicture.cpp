@@ -1,10 +1,87 @@
 #include "picture/puzzlepicture.h"
 
+#include "picture/cellink.h"
+#include "picture/diagonals.h"
+#include "picture/digitclassifier.h"
+#include "picture/gridfinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace ravelo {
 
-TPictureRead ReadPuzzlePicture(const TGrayPicture&) {
+using namespace picture;
+
+namespace {
+
+std::string CellMessage(int row, int col, const char* what) {
+    return "画像の" + std::to_string(row + 1) + "行" + std::to_string(col + 1) + "列目の" + what;
+}
+
+// Two equal digits in a row, column or box mean a misread (or a picture of a wrong board).
+int FirstClash(const std::array<uint8_t, 81>& digits) {
+    for (int i = 0; i < 81; ++i) {
+        if (!digits[i]) continue;
+        const int r = i / 9, c = i % 9;
+        for (int j = 0; j < i; ++j) {
+            const int r2 = j / 9, c2 = j % 9;
+            if (digits[j] == digits[i] &&
+                (r == r2 || c == c2 || (r / 3 == r2 / 3 && c / 3 == c2 / 3)))
+                return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
     TPictureRead read;
-    read.Error = "画像の中に9×9の盤が見つかりません。";
+    const std::optional<TGridLines> grid = FindGrid(picture);
+    if (!grid) {
+        read.Error = "画像の中に9×9の盤が見つかりません。";
+        return read;
+    }
+    read.Left = grid->ColFirst[0];
+    read.Top = grid->RowFirst[0];
+    read.Width = grid->ColLast[9] - read.Left + 1;
+    read.Height = grid->RowLast[9] - read.Top + 1;
+    const TDiagonals diagonals(picture, *grid);
+    const TDigitModel& model = BuiltInDigitModel();
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const TCellBox b = CellBox(*grid, row, col);
+            TCellLook look;
+            look.Ink = TCellInk::Odd;
+            if (b.X1 - b.X0 >= 7 && b.Y1 - b.Y0 >= 7) {
+                std::vector<uint8_t> cell = CellPixels(picture, b);
+                const int join = diagonals.Erase(cell, b, row, col);
+                look = LookAtCell(cell.data(), b.X1 - b.X0 + 1, b.Y1 - b.Y0 + 1, join);
+            }
+            uint8_t digit = 0;
+            if (look.Ink == TCellInk::Digit) {
+                const TDigitGuess guess = ClassifyDigit(look.Features, model);
+                if (guess.Sure)
+                    digit = uint8_t(guess.Digit);
+                else
+                    look.Ink = TCellInk::Odd;
+            }
+            if (look.Ink == TCellInk::Odd) {
+                read.Digits = {};
+                read.Error = CellMessage(row, col, "マスが読み取れません。");
+                return read;
+            }
+            read.Digits[row * 9 + col] = digit;
+        }
+    }
+    if (const int clash = FirstClash(read.Digits); clash >= 0) {
+        read.Digits = {};
+        read.Error = CellMessage(clash / 9, clash % 9, "数字が同じ行・列・ブロックにもあります。");
+        return read;
+    }
+    read.Found = true;
     return read;
 }
 
