@@ -181,7 +181,8 @@ int main(int argc, char** argv) {
         for (int d = 1; d <= 9; ++d) {
             for (const int height : heights) {
                 for (int v = 0; v < 5; ++v) {
-                    const bool plain = v == 0 && height == 30;
+                    // Small digits look different: prototypes at three sizes.
+                    const bool plain = v == 0 && (height == 12 || height == 16 || height == 30);
                     const bool mono = !plain && rnd.Chance(0.12);
                     const double bolder = !plain && rnd.Chance(0.25) ? rnd.Uniform(0.01, 0.05) : 0;
                     const glyphs::TGlyph g =
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
                                    mono, bolder);
                     if (g.Width == 0) continue;
                     const int cell =
-                        int(std::lround(height / (plain ? 0.62 : rnd.Uniform(0.32, 0.75))));
+                        int(std::lround(height / (plain ? 0.6 : rnd.Uniform(0.32, 0.75))));
                     int width = 0;
                     const std::vector<uint8_t> px = CellWith(g, cell, rnd, plain, width);
                     const TCellLook look = LookAtCell(px.data(), width, cell);

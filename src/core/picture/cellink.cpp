@@ -70,7 +70,8 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
     const int darkest = inverted ? 255 - rank(n - 1 - n / 250) : rank(n / 250);
     const int contrast = median - darkest;
     if (contrast < kMinContrast) return look;
-    const int threshold = median - contrast / 2;
+    // Thin strokes of small digits fade; a lower threshold keeps them in one piece.
+    const int threshold = median - contrast * 35 / 100;
 
     // Eight-connected blobs of ink.
     std::vector<int> label(n, -1);
@@ -118,12 +119,8 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
              (blobs[i].Height() == blobs[main].Height() && blobs[i].Area > blobs[main].Area)))
             main = int(i);
     if (main < 0) return look;
-    const double tallest = double(blobs[main].Height()) / height;
-    if (tallest < kMarkHeight) return look;
-    look.Ink = TCellInk::Odd;
-    if (tallest < kDigitHeight) return look;
-
-    // The digit: the tallest blob and whatever touches its box (a broken stroke).
+    // The digit: the tallest blob and whatever touches its box (a broken stroke). Marks are
+    // told from a digit by this whole: a digit broken into small pieces is no candidates.
     std::vector<bool> in(blobs.size());
     in[main] = true;
     TBlob box = blobs[main];
@@ -140,6 +137,10 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
             box.Y0 = std::min(box.Y0, b.Y0), box.Y1 = std::max(box.Y1, b.Y1);
         }
     }
+    const double tallest = double(box.Height()) / height;
+    if (tallest < kMarkHeight) return look;
+    look.Ink = TCellInk::Odd;
+    if (tallest < kDigitHeight) return look;
     for (size_t i = 0; i < blobs.size(); ++i)
         if (counts[i] && !in[i] &&
             (blobs[i].Height() >= 0.2 * height || blobs[i].Area * 8 >= blobs[main].Area))

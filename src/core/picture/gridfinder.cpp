@@ -12,7 +12,7 @@ namespace {
 // A line pixel is darker by kContrast than some pixel on each side across the line within
 // kReach, so lines up to kReach - 1 pixels thick count, on white or shaded ground alike.
 constexpr int kContrast = 20;
-constexpr int kReach = 10;
+constexpr int kReach = 14;
 // Lines cross each other; a crossing is dark on all sides and so breaks the other line.
 constexpr int kJoinGap = 10;
 // The smallest grid side looked for: about 17 pixels a cell.
@@ -161,110 +161,160 @@ private:
         return bands;
     }
 
-    // Ten bands evenly spaced (one thin line may be missing, never a box line), spanning
-    // between minSpan and maxSpan, with a quiet row between each two; the widest such set
-    // that misses the fewest.
+    struct TFit {
+        std::array<TBand, 10> Lines;
+        std::array<bool, 10> Drawn; // not: a thin line not found, or the picture's edge
+        double Step = 0, Score = 0;
+    };
+
+    // Ten bands evenly spaced, spanning between minSpan and maxSpan, with a quiet row between
+    // each two. One thin line may be missing, and the outer lines where the grid meets the
+    // picture's edge (lo, hi). The best few, those that miss least and are most even first.
     template <class Quiet>
-    static std::optional<std::array<TBand, 10>>
-    Lattice(const std::vector<TBand>& bands, double minSpan, double maxSpan, Quiet quiet) {
-        std::optional<std::array<TBand, 10>> best;
-        double bestScore = -1;
+    static std::vector<TFit> Lattice(const std::vector<TBand>& bands, double minSpan,
+                                     double maxSpan, int lo, int hi, Quiet quiet) {
+        std::vector<TFit> fits;
         for (size_t i = 0; i < bands.size(); ++i) {
-            for (size_t j = bands.size(); j-- > i + 1;) {
-                const double span = bands[j].Centre() - bands[i].Centre();
-                if (span < minSpan) break;
-                if (span > maxSpan) continue;
-                const double step = span / 9;
-                const double tol = std::max(2.0, 0.14 * step);
-                const int thick = std::max(3, int(0.25 * step));
-                std::array<TBand, 10> set;
-                set[0] = bands[i];
-                set[9] = bands[j];
-                int missing = 0;
-                size_t k = i + 1;
-                for (int n = 1; n <= 8 && missing <= 1; ++n) {
-                    const double want = bands[i].Centre() + n * step;
-                    while (k < j && bands[k].Centre() < want - tol) ++k;
-                    if (k < j && std::abs(bands[k].Centre() - want) <= tol) {
-                        set[n] = bands[k++];
-                    } else {
-                        if (n == 3 || n == 6) missing = 2;
-                        ++missing;
-                        const int at = int(std::lround(want));
-                        set[n] = {at, at};
+            for (size_t j = i + 1; j < bands.size(); ++j) {
+                const double gap = bands[j].Centre() - bands[i].Centre();
+                if (gap > maxSpan) break;
+                for (const auto& [ki, kj] : {std::pair{0, 9}, {0, 8}, {1, 9}, {1, 8}}) {
+                    const double step = gap / (kj - ki);
+                    if (9 * step < minSpan || 9 * step > maxSpan) continue;
+                    const double origin = bands[i].Centre() - ki * step;
+                    const double tol = std::max(2.0, 0.14 * step);
+                    const int thick = std::max(3, int(0.25 * step));
+                    TFit fit;
+                    fit.Step = step;
+                    int missing = 0, edges = 0;
+                    double uneven = 0;
+                    size_t k = 0;
+                    bool ok = true;
+                    for (int n = 0; n <= 9 && ok; ++n) {
+                        const double want = origin + n * step;
+                        fit.Drawn[n] = true;
+                        if (n == ki || n == kj) {
+                            fit.Lines[n] = bands[n == ki ? i : j];
+                            continue;
+                        }
+                        while (k < bands.size() && bands[k].Centre() < want - tol) ++k;
+                        if (k < bands.size() && std::abs(bands[k].Centre() - want) <= tol) {
+                            uneven += std::abs(bands[k].Centre() - want);
+                            fit.Lines[n] = bands[k++];
+                            continue;
+                        }
+                        fit.Drawn[n] = false;
+                        const int at = std::clamp(int(std::lround(want)), lo - 1, hi + 1);
+                        fit.Lines[n] = {at, at};
+                        if ((n == 0 && std::abs(want - lo) <= tol) ||
+                            (n == 9 && std::abs(want - hi) <= tol))
+                            ++edges;
+                        else if (n % 3 && !missing)
+                            ++missing;
+                        else
+                            ok = false;
                     }
-                }
-                if (missing > 1) continue;
-                if (std::any_of(set.begin(), set.end(),
-                                [&](const TBand& b) { return b.Last - b.First + 1 > thick; }))
-                    continue;
-                bool gaps = true;
-                for (int n = 0; n < 9 && gaps; ++n)
-                    gaps = quiet(set[n].Last + 1, set[n + 1].First - 1);
-                if (!gaps) continue;
-                const double score = (missing ? 0 : 1e6) + span;
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = set;
+                    for (int n = 0; n < 10 && ok; ++n)
+                        ok = fit.Lines[n].Last - fit.Lines[n].First + 1 <= thick;
+                    for (int n = 0; n < 9 && ok; ++n)
+                        ok = quiet(fit.Lines[n].Last + 1, fit.Lines[n + 1].First - 1);
+                    if (!ok) continue;
+                    fit.Score = -1000.0 * missing - 100.0 * edges - 100 * uneven / step;
+                    fits.push_back(fit);
                 }
             }
         }
-        return best;
+        std::stable_sort(fits.begin(), fits.end(),
+                         [](const TFit& l, const TFit& r) { return l.Score > r.Score; });
+        if (fits.size() > 4) fits.resize(4);
+        return fits;
     }
 
-    std::optional<std::array<TBand, 10>> RowLattice(int a, int b, int y0, int y1, double minSpan,
-                                                    double maxSpan) const {
+    std::vector<TFit> RowLattice(int a, int b, int y0, int y1, double minSpan,
+                                 double maxSpan) const {
         const int len = b - a + 1;
         const std::vector<TBand> bands = Bands(std::max(0, y0), std::min(H - 1, y1), [&](int y) {
             return RowCount(y, a, b) >= kLineShare * len;
         });
-        return Lattice(bands, minSpan, maxSpan, [&](int from, int to) {
+        return Lattice(bands, minSpan, maxSpan, 0, H - 1, [&](int from, int to) {
             for (int y = std::max(0, from); y <= std::min(H - 1, to); ++y)
                 if (RowCount(y, a, b) <= kGapShare * len) return true;
             return false;
         });
     }
 
-    std::optional<std::array<TBand, 10>> ColLattice(int x0, int x1, int y0, int y1, double minSpan,
-                                                    double maxSpan) const {
+    std::vector<TFit> ColLattice(int x0, int x1, int y0, int y1, double minSpan,
+                                 double maxSpan) const {
         const int len = y1 - y0 + 1;
         const std::vector<TBand> bands = Bands(std::max(0, x0), std::min(W - 1, x1), [&](int x) {
             return ColCount(x, y0, y1) >= kLineShare * len;
         });
-        return Lattice(bands, minSpan, maxSpan, [&](int from, int to) {
+        return Lattice(bands, minSpan, maxSpan, 0, W - 1, [&](int from, int to) {
             for (int x = std::max(0, from); x <= std::min(W - 1, to); ++x)
                 if (ColCount(x, y0, y1) <= kGapShare * len) return true;
             return false;
         });
     }
 
+    // A grid's inner lines stop at its frame. A fit shifted by a cell takes some other line
+    // beside the grid for a frame, and the grid's own lines run on past it.
+    bool LinesStopAtFrame(const TFit& rows, const TFit& cols) const {
+        auto runsOn = [&](const TFit& across, const TFit& along, bool vertical, int side) {
+            if (!along.Drawn[side]) return false;
+            const int d = std::max(3, int(along.Step / 3));
+            const int from = side ? along.Lines[9].Last + 2 : along.Lines[0].First - d;
+            const int to = side ? along.Lines[9].Last + d : along.Lines[0].First - 2;
+            if (from < 0 || to >= (vertical ? H : W)) return false;
+            int checked = 0, running = 0;
+            for (int n = 1; n <= 8; ++n) {
+                if (!across.Drawn[n]) continue;
+                int hits = 0;
+                for (int t = from; t <= to; ++t)
+                    for (int u = across.Lines[n].First; u <= across.Lines[n].Last; ++u)
+                        if ((vertical ? VMask[size_t(t) * W + u] : HMask[size_t(u) * W + t])) {
+                            ++hits;
+                            break;
+                        }
+                ++checked;
+                running += 2 * hits > to - from + 1;
+            }
+            return 2 * running > checked;
+        };
+        for (const int side : {0, 9})
+            if (runsOn(cols, rows, true, side) || runsOn(rows, cols, false, side)) return false;
+        return true;
+    }
+
     std::optional<TGridLines> GridAround(const TSegment& s) const {
         const int len = s.Length();
         const int reach = int(1.35 * len);
-        const auto rows = RowLattice(s.A, s.B, s.Y - reach, s.Y + reach, 0.75 * len, 1.35 * len);
-        if (!rows) return std::nullopt;
-        const int y0 = (*rows)[0].First, y1 = (*rows)[9].Last;
-        const int height = y1 - y0 + 1;
         const int margin = int(0.2 * len);
-        const auto cols =
-            ColLattice(s.A - margin, s.B + margin, y0, y1, 0.75 * height, 1.33 * height);
-        if (!cols) return std::nullopt;
-        const int x0 = (*cols)[0].First, x1 = (*cols)[9].Last;
-        if (x0 > s.A + margin || x1 < s.B - margin) return std::nullopt;
-        // Once more across the grid's own width, which the segment may have overshot.
-        const int width = x1 - x0 + 1;
-        const auto exact =
-            RowLattice(x0, x1, y0 - 2, y1 + 2, 0.9 * (height - 1) - 2, 1.1 * (height - 1) + 2);
-        if (!exact) return std::nullopt;
-        if (width < kMinSide || height < kMinSide) return std::nullopt;
-        TGridLines grid;
-        for (int i = 0; i < 10; ++i) {
-            grid.RowFirst[i] = (*exact)[i].First;
-            grid.RowLast[i] = (*exact)[i].Last;
-            grid.ColFirst[i] = (*cols)[i].First;
-            grid.ColLast[i] = (*cols)[i].Last;
+        for (const TFit& rows :
+             RowLattice(s.A, s.B, s.Y - reach, s.Y + reach, 0.75 * len, 1.35 * len)) {
+            const int y0 = std::max(0, rows.Lines[0].First),
+                      y1 = std::min(H - 1, rows.Lines[9].Last);
+            const int height = y1 - y0 + 1;
+            for (const TFit& cols :
+                 ColLattice(s.A - margin, s.B + margin, y0, y1, 0.8 * height, 1.25 * height)) {
+                const int x0 = std::max(0, cols.Lines[0].First),
+                          x1 = std::min(W - 1, cols.Lines[9].Last);
+                if (x0 > s.A + margin || x1 < s.B - margin) continue;
+                if (x1 - x0 + 1 < kMinSide || height < kMinSide) continue;
+                // Once more across the grid's own width, which the segment may have overshot.
+                const std::vector<TFit> exact = RowLattice(
+                    x0, x1, y0 - 2, y1 + 2, 0.9 * (height - 1) - 2, 1.1 * (height - 1) + 2);
+                if (exact.empty() || !LinesStopAtFrame(exact[0], cols)) continue;
+                TGridLines grid;
+                for (int i = 0; i < 10; ++i) {
+                    grid.RowFirst[i] = exact[0].Lines[i].First;
+                    grid.RowLast[i] = exact[0].Lines[i].Last;
+                    grid.ColFirst[i] = cols.Lines[i].First;
+                    grid.ColLast[i] = cols.Lines[i].Last;
+                }
+                return grid;
+            }
         }
-        return grid;
+        return std::nullopt;
     }
 };
 

@@ -7,7 +7,8 @@
 namespace ravelo::picture {
 
 // The ten lines of each direction of a grid found in a picture: the first and last pixel row
-// (column) that each line covers, top to bottom (left to right).
+// (column) that each line covers, top to bottom (left to right). A grid cut off by the
+// picture's edge has its outer line there, at -1 or at the picture's width (height).
 struct TGridLines {
     std::array<int, 10> RowFirst{}, RowLast{};
     std::array<int, 10> ColFirst{}, ColLast{};

@@ -44,10 +44,10 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
         read.Error = "画像の中に9×9の盤が見つかりません。";
         return read;
     }
-    read.Left = grid->ColFirst[0];
-    read.Top = grid->RowFirst[0];
-    read.Width = grid->ColLast[9] - read.Left + 1;
-    read.Height = grid->RowLast[9] - read.Top + 1;
+    read.Left = std::max(0, grid->ColFirst[0]);
+    read.Top = std::max(0, grid->RowFirst[0]);
+    read.Width = std::min(picture.Width - 1, grid->ColLast[9]) - read.Left + 1;
+    read.Height = std::min(picture.Height - 1, grid->RowLast[9]) - read.Top + 1;
     const TDiagonals diagonals(picture, *grid);
     const TDigitModel& model = BuiltInDigitModel();
     for (int row = 0; row < 9; ++row) {

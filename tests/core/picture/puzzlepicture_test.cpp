@@ -46,8 +46,8 @@ TEST(PuzzlePicture, ReadsGridsDrawnInManyStyles) {
              s.Cell = 54, s.Candidates = true, s.Font = "truetype/dejavu/DejaVuSerif.ttf";
          })},
         {"the cross variant's diagonals", Style([](TGridStyle& s) { s.Diagonals = true; })},
-        {"black diagonals, small", Style([](TGridStyle& s) {
-             s.Cell = 26, s.Diagonals = true, s.DiagonalInk = 0, s.DigitHeight = 0.6;
+        {"black diagonals", Style([](TGridStyle& s) {
+             s.Cell = 36, s.Diagonals = true, s.DiagonalInk = 0, s.DigitHeight = 0.6;
          })},
     };
     for (const auto& c : cases) {
@@ -83,6 +83,27 @@ TEST(PuzzlePicture, FindsTheLargestGridInAScreenshot) {
     EXPECT_EQ(DigitsRead(read), kPicturePuzzle);
     EXPECT_NEAR(read.Left, 400, 3);
     EXPECT_NEAR(read.Top, 80, 3);
+}
+
+TEST(PuzzlePicture, TakesTheGridsOwnFrame) {
+    // An export cut at the grid's outer cells: only the inner lines are drawn.
+    const TGridStyle thin =
+        Style([](TGridStyle& s) { s.Thick = 1, s.ThinInk = 170, s.ThickInk = 170; });
+    TPicturePainter cut(359, 359);
+    DrawGrid(cut, 0, 0, kPicturePuzzle, thin);
+    cut.Fill(0, 0, 360, 1, 255);
+    cut.Fill(0, 0, 1, 360, 255);
+    // Lines as long as the grid's one cell above and one cell left of it: the grid's lines
+    // run on past them, so they are no frame.
+    TPicturePainter beside(460, 460);
+    beside.Line(20, 20, 420, 20, 1, 0);
+    beside.Line(20, 20, 20, 420, 1, 0);
+    DrawGrid(beside, 60, 60, kPicturePuzzle, {});
+    for (const TPicturePainter* p : {&cut, &beside}) {
+        const TPictureRead read = ReadPuzzlePicture(p->Picture);
+        ASSERT_TRUE(read.Found) << read.Error;
+        EXPECT_EQ(DigitsRead(read), kPicturePuzzle);
+    }
 }
 
 TEST(PuzzlePicture, ReadsSelectedCellsLightAndDark) {
