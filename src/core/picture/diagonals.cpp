@@ -36,27 +36,43 @@ TDiagonals::TDiagonals(const TGrayPicture& p, const TGridLines& g) : Pic(p) {
     for (int which = 0; which < 2; ++which) {
         int dark = 0, seen = 0;
         std::vector<int> levels;
+        // Where the line is drawn, found near the grid's corners: it may run from the
+        // picture's corners rather than the frame's.
+        double sy = 0, sx = 0, syy = 0, sxy = 0;
         for (int i = 0; i < 9; ++i) {
             const TCellBox b = CellBox(g, i, which ? 8 - i : i);
             if (b.X1 - b.X0 < 8 || b.Y1 - b.Y0 < 8) continue;
             const int ground = Median(CellPixels(p, b));
             for (const double t : {0.12, 0.18, 0.24, 0.76, 0.82, 0.88}) {
-                const double ty = b.Y0 + t * (b.Y1 - b.Y0);
-                const int y = int(std::lround(ty));
-                const int x = int(std::lround(XAt(which, ty)));
+                const int y = int(std::lround(b.Y0 + t * (b.Y1 - b.Y0)));
+                const int x = int(std::lround(XAt(which, y)));
                 int v = 255;
-                for (int dx = -1; dx <= 1; ++dx)
+                for (int dx = -3; dx <= 3; ++dx)
                     if (x + dx >= b.X0 && x + dx <= b.X1)
                         v = std::min<int>(v, p.Pixels[size_t(y) * p.Width + x + dx]);
                 ++seen;
-                if (ground - v >= 40) {
-                    ++dark;
-                    levels.push_back(v);
+                if (ground - v < 40) continue;
+                ++dark;
+                levels.push_back(v);
+                double mass = 0, at = 0;
+                for (int dx = -3; dx <= 3; ++dx) {
+                    if (x + dx < b.X0 || x + dx > b.X1) continue;
+                    const int ink = ground - p.Pixels[size_t(y) * p.Width + x + dx];
+                    if (2 * ink < ground - v) continue;
+                    mass += ink;
+                    at += ink * (x + dx);
                 }
+                const double cx = at / mass;
+                sy += y, sx += cx, syy += double(y) * y, sxy += y * cx;
             }
         }
-        Drawn[which] = seen > 0 && dark >= 0.7 * seen;
+        Drawn[which] = dark >= 6 && dark >= 0.7 * seen;
         if (Drawn[which]) {
+            const double slope = (dark * sxy - sy * sx) / (dark * syy - sy * sy);
+            const double base = (sx - slope * sy) / dark;
+            TLine& l = Lines[which];
+            l.X0 = base + slope * l.Y0;
+            l.X1 = base + slope * l.Y1;
             std::sort(levels.begin(), levels.end());
             Level[which] = levels[levels.size() / 2];
             HalfWidth[which] = HalfWidthOf(which, g);

@@ -33,17 +33,24 @@ TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& mod
     guess.Digit = best + 1;
     guess.Chance = 1.0f / total;
 
+    // In the prototypes' bytes, whose squared differences add up fast in integers.
+    constexpr int kShape = kFeatureCount - 1;
+    int16_t shape[kShape];
+    for (int i = 0; i < kShape; ++i)
+        shape[i] = int16_t(std::lround(std::clamp(features[i], 0.0f, 1.0f) * 255));
+    const float aspect = features[kShape];
     float near[9];
     std::fill(near, near + 9, 1e30f);
     for (int p = 0; p < model.Prototypes; ++p) {
         const uint8_t* proto = model.Prototype + size_t(p) * kFeatureCount;
-        float sum = 0;
-        for (int i = 0; i < kFeatureCount; ++i) {
-            const float d = features[i] - proto[i] * PrototypeScale(i);
+        int32_t sum = 0;
+        for (int i = 0; i < kShape; ++i) {
+            const int32_t d = shape[i] - proto[i];
             sum += d * d;
         }
+        const float da = aspect - proto[kShape] * PrototypeScale(kShape);
         float& n = near[model.PrototypeDigit[p] - 1];
-        n = std::min(n, sum);
+        n = std::min(n, sum / 65025.0f + da * da);
     }
     const int nearest = int(std::min_element(near, near + 9) - near);
     float other = 1e30f;

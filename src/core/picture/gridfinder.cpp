@@ -11,7 +11,7 @@ namespace {
 
 // A line pixel is darker by kContrast than some pixel on each side across the line within
 // kReach, so lines up to kReach - 1 pixels thick count, on white or shaded ground alike.
-constexpr int kContrast = 20;
+constexpr int kContrast = 12;
 constexpr int kReach = 14;
 // Lines cross each other; a crossing is dark on all sides and so breaks the other line.
 constexpr int kJoinGap = 10;
@@ -79,41 +79,76 @@ private:
     std::vector<uint8_t> HMask, VMask;
     // Line pixels counted along each row (RowSum[y * (W + 1) + x] for x < .. ) and down each
     // column (ColSum[y * W + x] for y < ..).
-    std::vector<uint32_t> RowSum, ColSum;
+    std::vector<uint16_t> RowSum, ColSum;
 
     uint8_t At(int x, int y) const { return Px[size_t(y) * W + x]; }
+
+    // The brightest pixel of each run of kReach pixels, forward along rows (Ahead) and down
+    // columns (Below), by running maxima within blocks of kReach: constant time a pixel.
+    static void RunMax(const uint8_t* a, int n, uint8_t* out, std::vector<uint8_t>& g) {
+        g.resize(size_t(n));
+        for (int i = 0; i < n; ++i) g[i] = i % kReach ? std::max(g[i - 1], a[i]) : a[i];
+        uint8_t tail = 0; // the rest of i's block
+        for (int i = n - 1; i >= 0; --i) {
+            tail = (i % kReach == kReach - 1 || i == n - 1) ? a[i] : std::max(tail, a[i]);
+            out[i] = std::max(tail, g[std::min(i + kReach - 1, n - 1)]);
+        }
+    }
 
     void Masks() {
         HMask.assign(size_t(W) * H, 0);
         VMask.assign(size_t(W) * H, 0);
+        std::vector<uint8_t> ahead(size_t(W) * H), below(size_t(W) * H), g;
+        for (int y = 0; y < H; ++y) RunMax(Px + size_t(y) * W, W, &ahead[size_t(y) * W], g);
+        {
+            // Down the columns a block of rows at a time, so that memory is read in order.
+            std::vector<uint8_t> head(size_t(W) * H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    head[size_t(y) * W + x] =
+                        y % kReach ? std::max(head[size_t(y - 1) * W + x], At(x, y)) : At(x, y);
+            std::vector<uint8_t> tail(Px + size_t(H - 1) * W, Px + size_t(H) * W);
+            for (int y = H - 1; y >= 0; --y) {
+                const bool last = y % kReach == kReach - 1 || y == H - 1;
+                const uint8_t* g2 = &head[size_t(std::min(y + kReach - 1, H - 1)) * W];
+                for (int x = 0; x < W; ++x) {
+                    tail[x] = last ? At(x, y) : std::max(tail[x], At(x, y));
+                    below[size_t(y) * W + x] = std::max(tail[x], g2[x]);
+                }
+            }
+        }
+        // Before the first kReach pixels of a row (column) the window is what there is.
+        std::vector<uint8_t> topMax(size_t(W), 0);
         for (int y = 0; y < H; ++y) {
+            uint8_t leftMax = 0;
             for (int x = 0; x < W; ++x) {
                 const int v = At(x, y);
-                if (v > 255 - kContrast) continue;
-                const int lim = v + kContrast;
-                auto side = [&](int dx, int dy) {
-                    for (int k = 1, xx = x + dx, yy = y + dy; k <= kReach;
-                         ++k, xx += dx, yy += dy) {
-                        if (xx < 0 || yy < 0 || xx >= W || yy >= H) return false;
-                        if (At(xx, yy) >= lim) return true;
-                    }
-                    return false;
-                };
-                if (side(0, -1) && side(0, 1)) HMask[size_t(y) * W + x] = 1;
-                if (side(-1, 0) && side(1, 0)) VMask[size_t(y) * W + x] = 1;
+                if (v <= 255 - kContrast) {
+                    const int lim = v + kContrast;
+                    const int up =
+                        y >= kReach ? below[size_t(y - kReach) * W + x] : (y ? topMax[x] : -1);
+                    const int down = y + 1 < H ? below[size_t(y + 1) * W + x] : -1;
+                    const int left =
+                        x >= kReach ? ahead[size_t(y) * W + x - kReach] : (x ? leftMax : -1);
+                    const int right = x + 1 < W ? ahead[size_t(y) * W + x + 1] : -1;
+                    HMask[size_t(y) * W + x] = up >= lim && down >= lim;
+                    VMask[size_t(y) * W + x] = left >= lim && right >= lim;
+                }
+                leftMax = std::max<uint8_t>(leftMax, uint8_t(v));
+                if (y < kReach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
             }
         }
         RowSum.assign(size_t(W + 1) * H, 0);
         ColSum.assign(size_t(W) * (H + 1), 0);
         for (int y = 0; y < H; ++y) {
-            uint32_t* row = &RowSum[size_t(y) * (W + 1)];
+            uint16_t* row = &RowSum[size_t(y) * (W + 1)];
             const uint8_t* h = &HMask[size_t(y) * W];
             const uint8_t* v = &VMask[size_t(y) * W];
-            const uint32_t* above = &ColSum[size_t(y) * W];
-            uint32_t* below = &ColSum[size_t(y + 1) * W];
+            const uint16_t* above = &ColSum[size_t(y) * W];
+            uint16_t* below = &ColSum[size_t(y + 1) * W];
             for (int x = 0; x < W; ++x) {
-                row[x + 1] = row[x] + h[x];
-                below[x] = above[x] + v[x];
+                row[x + 1] = uint16_t(row[x] + h[x]);
+                below[x] = uint16_t(above[x] + v[x]);
             }
         }
     }
