@@ -12,8 +12,8 @@ namespace {
 constexpr int kMinContrast = 48;
 // Heights as a share of the cell: a digit is at least kDigitHeight tall, candidate marks at
 // most kMarkHeight; between the two nothing is read.
-constexpr double kDigitHeight = 0.30;
-constexpr double kMarkHeight = 0.24;
+constexpr double kDigitHeight = 0.32;
+constexpr double kMarkHeight = 0.27;
 
 struct TBlob {
     int X0, Y0, X1, Y1; // inclusive

@@ -10,11 +10,11 @@ namespace ravelo::picture {
 namespace {
 
 // A line pixel is darker by kContrast than some pixel on each side across the line within
-// kReach, so lines up to kReach - 1 pixels thick count, on white or shaded ground alike.
+// the reach, so lines thinner than the reach count, on white or shaded ground alike. A long
+// reach also takes small digits for lines, so it is tried only where a short one finds no
+// grid: in large pictures, whose lines may be thick.
 constexpr int kContrast = 12;
-constexpr int kReach = 14;
-// Lines cross each other; a crossing is dark on all sides and so breaks the other line.
-constexpr int kJoinGap = 10;
+constexpr int kReaches[] = {12, 28};
 // The smallest grid side looked for: about 17 pixels a cell.
 constexpr int kMinSide = 150;
 // A row (column) is part of a line when this share of the grid's width (height) is line;
@@ -37,8 +37,11 @@ struct TSegment {
 
 class TFinder {
 public:
-    explicit TFinder(const TGrayPicture& picture)
-        : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()) {
+    TFinder(const TGrayPicture& picture, int reach)
+        : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()), Reach(reach),
+          // Lines cross each other; a crossing is dark on all sides and so breaks the other
+          // line.
+          JoinGap(reach + 2) {
         Masks();
     }
 
@@ -52,7 +55,7 @@ public:
         int candidates = 0;
         for (const TSegment& s : segments) {
             if (best && s.Y >= best->RowFirst[0] && s.Y <= best->RowLast[9] &&
-                s.A >= best->ColFirst[0] - kJoinGap && s.B <= best->ColLast[9] + kJoinGap)
+                s.A >= best->ColFirst[0] - JoinGap && s.B <= best->ColLast[9] + JoinGap)
                 continue;
             if (std::any_of(tried.begin(), tried.end(), [&](const TSegment& t) {
                     return std::abs(t.A - s.A) <= 6 && std::abs(t.B - s.B) <= 6 && s.Y >= t.Y - 1 &&
@@ -76,6 +79,7 @@ public:
 private:
     int W, H;
     const uint8_t* Px;
+    int Reach, JoinGap;
     std::vector<uint8_t> HMask, VMask;
     // Line pixels counted along each row (RowSum[y * (W + 1) + x] for x < .. ) and down each
     // column (ColSum[y * W + x] for y < ..).
@@ -83,15 +87,15 @@ private:
 
     uint8_t At(int x, int y) const { return Px[size_t(y) * W + x]; }
 
-    // The brightest pixel of each run of kReach pixels, forward along rows (Ahead) and down
-    // columns (Below), by running maxima within blocks of kReach: constant time a pixel.
-    static void RunMax(const uint8_t* a, int n, uint8_t* out, std::vector<uint8_t>& g) {
+    // The brightest pixel of each run of Reach pixels, forward along rows (Ahead) and down
+    // columns (Below), by running maxima within blocks of Reach: constant time a pixel.
+    void RunMax(const uint8_t* a, int n, uint8_t* out, std::vector<uint8_t>& g) const {
         g.resize(size_t(n));
-        for (int i = 0; i < n; ++i) g[i] = i % kReach ? std::max(g[i - 1], a[i]) : a[i];
+        for (int i = 0; i < n; ++i) g[i] = i % Reach ? std::max(g[i - 1], a[i]) : a[i];
         uint8_t tail = 0; // the rest of i's block
         for (int i = n - 1; i >= 0; --i) {
-            tail = (i % kReach == kReach - 1 || i == n - 1) ? a[i] : std::max(tail, a[i]);
-            out[i] = std::max(tail, g[std::min(i + kReach - 1, n - 1)]);
+            tail = (i % Reach == Reach - 1 || i == n - 1) ? a[i] : std::max(tail, a[i]);
+            out[i] = std::max(tail, g[std::min(i + Reach - 1, n - 1)]);
         }
     }
 
@@ -106,18 +110,18 @@ private:
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
                     head[size_t(y) * W + x] =
-                        y % kReach ? std::max(head[size_t(y - 1) * W + x], At(x, y)) : At(x, y);
+                        y % Reach ? std::max(head[size_t(y - 1) * W + x], At(x, y)) : At(x, y);
             std::vector<uint8_t> tail(Px + size_t(H - 1) * W, Px + size_t(H) * W);
             for (int y = H - 1; y >= 0; --y) {
-                const bool last = y % kReach == kReach - 1 || y == H - 1;
-                const uint8_t* g2 = &head[size_t(std::min(y + kReach - 1, H - 1)) * W];
+                const bool last = y % Reach == Reach - 1 || y == H - 1;
+                const uint8_t* g2 = &head[size_t(std::min(y + Reach - 1, H - 1)) * W];
                 for (int x = 0; x < W; ++x) {
                     tail[x] = last ? At(x, y) : std::max(tail[x], At(x, y));
                     below[size_t(y) * W + x] = std::max(tail[x], g2[x]);
                 }
             }
         }
-        // Before the first kReach pixels of a row (column) the window is what there is.
+        // Before the first Reach pixels of a row (column) the window is what there is.
         std::vector<uint8_t> topMax(size_t(W), 0);
         for (int y = 0; y < H; ++y) {
             uint8_t leftMax = 0;
@@ -126,16 +130,16 @@ private:
                 if (v <= 255 - kContrast) {
                     const int lim = v + kContrast;
                     const int up =
-                        y >= kReach ? below[size_t(y - kReach) * W + x] : (y ? topMax[x] : -1);
+                        y >= Reach ? below[size_t(y - Reach) * W + x] : (y ? topMax[x] : -1);
                     const int down = y + 1 < H ? below[size_t(y + 1) * W + x] : -1;
                     const int left =
-                        x >= kReach ? ahead[size_t(y) * W + x - kReach] : (x ? leftMax : -1);
+                        x >= Reach ? ahead[size_t(y) * W + x - Reach] : (x ? leftMax : -1);
                     const int right = x + 1 < W ? ahead[size_t(y) * W + x + 1] : -1;
                     HMask[size_t(y) * W + x] = up >= lim && down >= lim;
                     VMask[size_t(y) * W + x] = left >= lim && right >= lim;
                 }
                 leftMax = std::max<uint8_t>(leftMax, uint8_t(v));
-                if (y < kReach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
+                if (y < Reach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
             }
         }
         RowSum.assign(size_t(W + 1) * H, 0);
@@ -167,7 +171,7 @@ private:
             int start = -1, last = -1;
             for (int x = 0; x <= W; ++x) {
                 if (x < W && h[x]) {
-                    if (start < 0 || x - last > kJoinGap) {
+                    if (start < 0 || x - last > JoinGap) {
                         if (start >= 0 && last - start + 1 >= kMinSide)
                             out.push_back({y, start, last});
                         start = x;
@@ -360,7 +364,9 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
         picture.Height > 65535 || long(picture.Width) * picture.Height > kMaxPicturePixels ||
         picture.Pixels.size() != size_t(picture.Width) * size_t(picture.Height))
         return std::nullopt;
-    return TFinder(picture).Find();
+    for (const int reach : kReaches)
+        if (std::optional<TGridLines> grid = TFinder(picture, reach).Find()) return grid;
+    return std::nullopt;
 }
 
 } // namespace ravelo::picture
