@@ -88,7 +88,8 @@ int TDiagonals::Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, in
         if (!Drawn[which] || (which ? row + col != 8 : row != col)) continue;
         if (ground < 0) ground = Median(cell);
         const std::vector<uint8_t> was = cell;
-        const double half = HalfWidth[which];
+        // With its anti-aliased fringe.
+        const double half = HalfWidth[which] + 1;
         cut = std::max(cut, int(std::ceil(2 * half + 2)));
         // Across the line: (1, -1) for the falling diagonal, (1, 1) for the rising one.
         const double nx = std::sqrt(0.5), ny = which ? nx : -nx;
