@@ -88,8 +88,10 @@ int TDiagonals::Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, in
         if (!Drawn[which] || (which ? row + col != 8 : row != col)) continue;
         if (ground < 0) ground = Median(cell);
         const std::vector<uint8_t> was = cell;
-        // With its anti-aliased fringe.
-        const double half = HalfWidth[which] + 1;
+        // A light line goes with its anti-aliased fringe: the digit's darker ink is kept
+        // anyway. A dark one cannot be told from the digit's strokes, and is cut narrow.
+        const bool light = Level[which] >= 100;
+        const double half = HalfWidth[which] + (light ? 1 : 0);
         cut = std::max(cut, int(std::ceil(2 * half + 2)));
         // Across the line: (1, -1) for the falling diagonal, (1, 1) for the rising one.
         const double nx = std::sqrt(0.5), ny = which ? nx : -nx;
@@ -105,7 +107,7 @@ int TDiagonals::Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, in
             for (int x = from; x <= to; ++x) {
                 if (std::abs((x - cx) * nx) > half) continue;
                 uint8_t& v = cell[size_t(y - b.Y0) * w + x - b.X0];
-                if (Level[which] >= 100 && v < Level[which] - 40) continue;
+                if (light && v < Level[which] - 40) continue;
                 // A stroke that crosses the line, down, along or across it, is the digit's:
                 // there is ink just beyond both edges.
                 auto beyond = [&](double dx, double dy) {
