@@ -147,6 +147,14 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
             return look;
     const int bw = box.Width(), bh = box.Height();
     if (bh > 0.96 * height || bw > 0.96 * width) return look;
+    // A digit stands clear of the cell's edges; ink that reaches them is a tile's edge or
+    // a cell taken in the wrong place.
+    if (box.X0 == 0 || box.Y0 == 0 || box.X1 == iw - 1 || box.Y1 == ih - 1) return look;
+    // Givens are centred in their cells; one well off the centre is read against a grid
+    // found in the wrong place.
+    if (std::abs(box.X0 + box.X1 + 1 - iw) > 0.44 * iw ||
+        std::abs(box.Y0 + box.Y1 + 1 - ih) > 0.44 * ih)
+        return look;
 
     std::vector<float> ink(size_t(bw) * bh);
     for (int y = 0; y < bh; ++y)
