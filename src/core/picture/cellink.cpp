@@ -19,6 +19,7 @@ struct TBlob {
     int X0, Y0, X1, Y1; // inclusive
     int Area = 0;
     bool Touches = false;
+    bool ByCut = false; // borders pixels taken out with a line
     int Height() const { return Y1 - Y0 + 1; }
     int Width() const { return X1 - X0 + 1; }
 };
@@ -39,7 +40,7 @@ void Resample(const float* src, int stride, int n, double scale, double offset, 
 
 } // namespace
 
-TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
+TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const uint8_t* cut) {
     TCellLook look;
     const int size = std::min(width, height);
     const int m = std::max(1, int(std::lround(0.07 * size)));
@@ -91,6 +92,10 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
             b.X0 = std::min(b.X0, x), b.X1 = std::max(b.X1, x);
             b.Y0 = std::min(b.Y0, y), b.Y1 = std::max(b.Y1, y);
             if (x == 0 || y == 0 || x == iw - 1 || y == ih - 1) b.Touches = true;
+            if (cut)
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (cut[size_t(y + m + dy) * width + x + m + dx]) b.ByCut = true;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int xx = x + dx, yy = y + dy;
@@ -124,14 +129,17 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join) {
     std::vector<bool> in(blobs.size());
     in[main] = true;
     TBlob box = blobs[main];
-    const int near = std::max({1, int(0.06 * height), join});
+    const int near = std::max(1, int(0.06 * height));
+    bool byCut = blobs[main].ByCut;
     for (bool grew = true; grew;) {
         grew = false;
         for (size_t i = 0; i < blobs.size(); ++i) {
             const TBlob& b = blobs[i];
-            if (in[i] || !counts[i] || b.X1 < box.X0 - near || b.X0 > box.X1 + near ||
-                b.Y1 < box.Y0 - near || b.Y0 > box.Y1 + near)
+            const int reach = byCut && b.ByCut ? std::max(near, join) : near;
+            if (in[i] || !counts[i] || b.X1 < box.X0 - reach || b.X0 > box.X1 + reach ||
+                b.Y1 < box.Y0 - reach || b.Y0 > box.Y1 + reach)
                 continue;
+            byCut = byCut || b.ByCut;
             in[i] = grew = true;
             box.X0 = std::min(box.X0, b.X0), box.X1 = std::max(box.X1, b.X1);
             box.Y0 = std::min(box.Y0, b.Y0), box.Y1 = std::max(box.Y1, b.Y1);

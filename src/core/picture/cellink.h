@@ -22,9 +22,11 @@ struct TCellLook {
     TDigitFeatures Features{};
 };
 
-// cell: the luminance between the cell's lines, width x height, row after row. Ink within
-// join pixels of the digit's box is part of the digit (at least 6 % of the cell's height):
-// more where a line was taken out of the cell and may have cut a stroke.
-TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join = 0);
+// cell: the luminance between the cell's lines, width x height, row after row. Ink within 6 %
+// of the cell's height of the digit's box is part of the digit. Where a line was taken out of
+// the cell (cut: nonzero for its pixels) and may have cut a stroke, pieces that both border
+// the cut are one within join pixels.
+TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join = 0,
+                     const uint8_t* cut = nullptr);
 
 } // namespace ravelo::picture

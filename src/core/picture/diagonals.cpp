@@ -80,8 +80,10 @@ TDiagonals::TDiagonals(const TGrayPicture& p, const TGridLines& g) : Pic(p) {
     }
 }
 
-int TDiagonals::Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, int col) const {
-    int cut = 0;
+int TDiagonals::Erase(std::vector<uint8_t>& cell, std::vector<uint8_t>& cut, const TCellBox& b,
+                      int row, int col) const {
+    cut.assign(cell.size(), 0);
+    int join = 0;
     const int w = b.X1 - b.X0 + 1, h = b.Y1 - b.Y0 + 1;
     int ground = -1;
     for (int which = 0; which < 2; ++which) {
@@ -92,7 +94,7 @@ int TDiagonals::Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, in
         // anyway. A dark one cannot be told from the digit's strokes, and is cut narrow.
         const bool light = Level[which] >= 100;
         const double half = HalfWidth[which] + (light ? 1 : 0);
-        cut = std::max(cut, int(std::ceil(2 * half + 2)));
+        join = std::max(join, int(std::ceil(2 * half + 2)));
         // Across the line: (1, -1) for the falling diagonal, (1, 1) for the rising one.
         const double nx = std::sqrt(0.5), ny = which ? nx : -nx;
         auto inkAt = [&](double x, double y) {
@@ -121,11 +123,13 @@ int TDiagonals::Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, in
                 for (const auto& [dx, dy] : {std::pair{0.0, 1.0}, {1.0, 0.0}, {nx, ny}})
                     stroke = stroke || (beyond(dx, dy) && beyond(-dx, -dy));
                 if (stroke) continue;
+                if (2 * (ground - v) >= ground - Level[which])
+                    cut[size_t(y - b.Y0) * w + x - b.X0] = 1;
                 v = uint8_t(std::max<int>(v, ground));
             }
         }
     }
-    return cut;
+    return join;
 }
 
 double TDiagonals::XAt(int which, double y) const {

@@ -22,8 +22,10 @@ std::vector<uint8_t> CellPixels(const TGrayPicture& p, const TCellBox& b);
 class TDiagonals {
 public:
     TDiagonals(const TGrayPicture& p, const TGridLines& g);
-    // Returns how far apart the pieces of a stroke it cut may lie, 0 where it took nothing.
-    int Erase(std::vector<uint8_t>& cell, const TCellBox& b, int row, int col) const;
+    // Marks in cut (as large as cell) the pixels it took out, and returns how far apart the
+    // pieces of a stroke it cut may lie, 0 where it took nothing.
+    int Erase(std::vector<uint8_t>& cell, std::vector<uint8_t>& cut, const TCellBox& b, int row,
+              int col) const;
 
 private:
     struct TLine {

@@ -50,6 +50,7 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
     read.Height = std::min(picture.Height - 1, grid->RowLast[9]) - read.Top + 1;
     const TDiagonals diagonals(picture, *grid);
     const TDigitModel& model = BuiltInDigitModel();
+    std::vector<uint8_t> cut;
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             const TCellBox b = CellBox(*grid, row, col);
@@ -57,8 +58,8 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
             look.Ink = TCellInk::Odd;
             if (b.X1 - b.X0 >= 7 && b.Y1 - b.Y0 >= 7) {
                 std::vector<uint8_t> cell = CellPixels(picture, b);
-                const int join = diagonals.Erase(cell, b, row, col);
-                look = LookAtCell(cell.data(), b.X1 - b.X0 + 1, b.Y1 - b.Y0 + 1, join);
+                const int join = diagonals.Erase(cell, cut, b, row, col);
+                look = LookAtCell(cell.data(), b.X1 - b.X0 + 1, b.Y1 - b.Y0 + 1, join, cut.data());
             }
             uint8_t digit = 0;
             if (look.Ink == TCellInk::Digit) {
