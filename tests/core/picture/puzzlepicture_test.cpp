@@ -46,6 +46,9 @@ TEST(PuzzlePicture, ReadsGridsDrawnInManyStyles) {
              s.Cell = 54, s.Candidates = true, s.Font = "truetype/dejavu/DejaVuSerif.ttf";
          })},
         {"the cross variant's diagonals", Style([](TGridStyle& s) { s.Diagonals = true; })},
+        {"diagonals through candidates", Style([](TGridStyle& s) {
+             s.Cell = 48, s.Diagonals = true, s.Candidates = true, s.DiagonalInk = 90;
+         })},
         {"black diagonals", Style([](TGridStyle& s) {
              s.Cell = 36, s.Diagonals = true, s.DiagonalInk = 0, s.DigitHeight = 0.6;
          })},
@@ -125,22 +128,33 @@ TEST(PuzzlePicture, ReadsSelectedCellsLightAndDark) {
 }
 
 TEST(PuzzlePicture, NamesTheCellItCannotRead) {
-    TPicturePainter p(460, 460);
-    DrawGrid(p, 20, 20, kPicturePuzzle, {});
-    // Row 3, column 5: a filled blot, no digit.
-    p.Fill(20 + 4 * 40 + 8, 20 + 2 * 40 + 8, 24, 24, 0);
-    TPictureRead read = ReadPuzzlePicture(p.Picture);
-    EXPECT_FALSE(read.Found);
-    EXPECT_EQ(read.Error, "画像の3行5列目のマスが読み取れません。");
-
-    // Ink half a digit tall is neither a digit nor a candidate.
-    TPicturePainter half(460, 460);
-    DrawGrid(half, 20, 20, kPicturePuzzle, {});
     const glyphs::TGlyphFont font(TestFont("truetype/dejavu/DejaVuSans.ttf"));
-    half.Glyph(font.Draw(U'8', 11), 20 + 40 + 20, 20 + 20, 0);
-    read = ReadPuzzlePicture(half.Picture);
-    EXPECT_FALSE(read.Found);
-    EXPECT_EQ(read.Error, "画像の1行2列目のマスが読み取れません。");
+    // Each spoils the open cell in row 3, column 5 (x 180..220, y 100..140).
+    const struct {
+        const char* Name;
+        void (*Spoil)(TPicturePainter&, const glyphs::TGlyphFont&);
+    } cases[] = {
+        {"a blot",
+         [](TPicturePainter& p, const glyphs::TGlyphFont&) { p.Fill(188, 108, 24, 24, 0); }},
+        {"ink half a digit tall, neither digit nor candidate",
+         [](TPicturePainter& p, const glyphs::TGlyphFont& f) {
+             p.Glyph(f.Draw(U'8', 11), 200, 120, 0);
+         }},
+        {"a digit in the cell's corner",
+         [](TPicturePainter& p, const glyphs::TGlyphFont& f) {
+             p.Glyph(f.Draw(U'4', 16), 190, 112, 0);
+         }},
+        {"a bar from the cell's edge",
+         [](TPicturePainter& p, const glyphs::TGlyphFont&) { p.Fill(181, 110, 9, 20, 0); }},
+    };
+    for (const auto& c : cases) {
+        TPicturePainter p(460, 460);
+        DrawGrid(p, 20, 20, kPicturePuzzle, {});
+        c.Spoil(p, font);
+        const TPictureRead read = ReadPuzzlePicture(p.Picture);
+        EXPECT_FALSE(read.Found) << c.Name;
+        EXPECT_EQ(read.Error, "画像の3行5列目のマスが読み取れません。") << c.Name;
+    }
 }
 
 TEST(PuzzlePicture, RefusesDigitsThatClash) {
