@@ -14,7 +14,6 @@ namespace {
 // reach also takes small digits for lines, so it is tried only where a short one finds no
 // grid: in large pictures, whose lines may be thick.
 constexpr int kContrast = 12;
-constexpr int kReaches[] = {12, 28};
 // The smallest grid side looked for: about 17 pixels a cell.
 constexpr int kMinSide = 150;
 // A row (column) is part of a line when this share of the grid's width (height) is line;
@@ -37,12 +36,16 @@ struct TSegment {
 
 class TFinder {
 public:
-    TFinder(const TGrayPicture& picture, int reach)
+    // paired: a line pixel stands for its neighbour across the line too, for faint lines
+    // that scaling spread over two rows (columns) each partly.
+    TFinder(const TGrayPicture& picture, int reach, bool paired)
         : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()), Reach(reach),
           // Lines cross each other; a crossing is dark on all sides and so breaks the other
           // line.
           JoinGap(reach + 2) {
         Masks();
+        if (paired) Pair();
+        Sums();
     }
 
     std::optional<TGridLines> Find() {
@@ -142,6 +145,18 @@ private:
                 if (y < Reach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
             }
         }
+    }
+
+    void Pair() {
+        for (int y = 0; y + 1 < H; ++y)
+            for (int x = 0; x + 1 < W; ++x) {
+                const size_t at = size_t(y) * W + x;
+                HMask[at] |= HMask[at + W];
+                VMask[at] |= VMask[at + 1];
+            }
+    }
+
+    void Sums() {
         RowSum.assign(size_t(W + 1) * H, 0);
         ColSum.assign(size_t(W) * (H + 1), 0);
         for (int y = 0; y < H; ++y) {
@@ -207,8 +222,9 @@ private:
     };
 
     // Ten bands evenly spaced, spanning between minSpan and maxSpan, with a quiet row between
-    // each two. One thin line may be missing, and the outer lines where the grid meets the
-    // picture's edge (lo, hi). The best few, those that miss least and are most even first.
+    // each two. One inner line may be missing (scaled down, a line between a shaded and a
+    // white box fades), and the outer lines where the grid meets the picture's edge (lo, hi).
+    // The best few, those that miss least and are most even first.
     template <class Quiet>
     static std::vector<TFit> Lattice(const std::vector<TBand>& bands, double minSpan,
                                      double maxSpan, int lo, int hi, Quiet quiet) {
@@ -248,7 +264,7 @@ private:
                         if ((n == 0 && std::abs(want - lo) <= tol) ||
                             (n == 9 && std::abs(want - hi) <= tol))
                             ++edges;
-                        else if (n % 3 && !missing)
+                        else if (n % 9 && !missing)
                             ++missing;
                         else
                             ok = false;
@@ -364,8 +380,8 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
         picture.Height > 65535 || long(picture.Width) * picture.Height > kMaxPicturePixels ||
         picture.Pixels.size() != size_t(picture.Width) * size_t(picture.Height))
         return std::nullopt;
-    for (const int reach : kReaches)
-        if (std::optional<TGridLines> grid = TFinder(picture, reach).Find()) return grid;
+    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
+        if (std::optional<TGridLines> grid = TFinder(picture, reach, paired).Find()) return grid;
     return std::nullopt;
 }
 
