@@ -148,7 +148,9 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
     const double tallest = double(box.Height()) / height;
     if (tallest < kMarkHeight) return look;
     look.Ink = TCellInk::Odd;
-    if (tallest < kDigitHeight) return look;
+    look.Height = tallest;
+    look.InBetween = tallest < kDigitHeight;
+    if (look.InBetween) return look;
     for (size_t i = 0; i < blobs.size(); ++i)
         if (counts[i] && !in[i] &&
             (blobs[i].Height() >= 0.2 * height || blobs[i].Area * 8 >= blobs[main].Area))

@@ -20,6 +20,11 @@ enum class TCellInk {
 struct TCellLook {
     TCellInk Ink = TCellInk::Open;
     TDigitFeatures Features{};
+    // The ink's height over the cell's, where it is digit-sized; and whether it is odd only
+    // for being too small for a digit and too tall for candidates (the picture's other
+    // digits may tell which).
+    double Height = 0;
+    bool InBetween = false;
 };
 
 // cell: the luminance between the cell's lines, width x height, row after row. Ink within 6 %

@@ -51,30 +51,42 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
     const TDiagonals diagonals(picture, *grid);
     const TDigitModel& model = BuiltInDigitModel();
     std::vector<uint8_t> cut;
-    for (int row = 0; row < 9; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            const TCellBox b = CellBox(*grid, row, col);
-            TCellLook look;
+    std::array<TCellLook, 81> looks;
+    std::vector<double> heights;
+    for (int i = 0; i < 81; ++i) {
+        const TCellBox b = CellBox(*grid, i / 9, i % 9);
+        looks[i].Ink = TCellInk::Odd;
+        if (b.X1 - b.X0 >= 7 && b.Y1 - b.Y0 >= 7) {
+            std::vector<uint8_t> cell = CellPixels(picture, b);
+            const int join = diagonals.Erase(cell, cut, b, i / 9, i % 9);
+            looks[i] = LookAtCell(cell.data(), b.X1 - b.X0 + 1, b.Y1 - b.Y0 + 1, join, cut.data());
+        }
+        if (looks[i].Ink == TCellInk::Digit) heights.push_back(looks[i].Height);
+    }
+    // Large candidates and small givens overlap across pictures, not within one: ink well
+    // below the givens' height is candidates, and a digit that small is none.
+    double small = 0;
+    if (heights.size() >= 3) {
+        std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+        small = 0.72 * heights[heights.size() / 2];
+    }
+    for (int i = 0; i < 81; ++i) {
+        TCellLook& look = looks[i];
+        if (look.Ink == TCellInk::Odd && look.InBetween && look.Height <= small)
+            look.Ink = TCellInk::Open;
+        else if (look.Ink == TCellInk::Digit && look.Height < small)
             look.Ink = TCellInk::Odd;
-            if (b.X1 - b.X0 >= 7 && b.Y1 - b.Y0 >= 7) {
-                std::vector<uint8_t> cell = CellPixels(picture, b);
-                const int join = diagonals.Erase(cell, cut, b, row, col);
-                look = LookAtCell(cell.data(), b.X1 - b.X0 + 1, b.Y1 - b.Y0 + 1, join, cut.data());
-            }
-            uint8_t digit = 0;
-            if (look.Ink == TCellInk::Digit) {
-                const TDigitGuess guess = ClassifyDigit(look.Features, model);
-                if (guess.Sure)
-                    digit = uint8_t(guess.Digit);
-                else
-                    look.Ink = TCellInk::Odd;
-            }
-            if (look.Ink == TCellInk::Odd) {
-                read.Digits = {};
-                read.Error = CellMessage(row, col, "マスが読み取れません。");
-                return read;
-            }
-            read.Digits[row * 9 + col] = digit;
+        if (look.Ink == TCellInk::Digit) {
+            const TDigitGuess guess = ClassifyDigit(look.Features, model);
+            if (guess.Sure)
+                read.Digits[i] = uint8_t(guess.Digit);
+            else
+                look.Ink = TCellInk::Odd;
+        }
+        if (look.Ink == TCellInk::Odd) {
+            read.Digits = {};
+            read.Error = CellMessage(i / 9, i % 9, "マスが読み取れません。");
+            return read;
         }
     }
     if (const int clash = FirstClash(read.Digits); clash >= 0) {

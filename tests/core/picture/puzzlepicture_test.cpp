@@ -127,16 +127,28 @@ TEST(PuzzlePicture, ReadsSelectedCellsLightAndDark) {
     EXPECT_EQ(DigitsRead(read), want);
 }
 
+TEST(PuzzlePicture, ReadsALoneLargeCandidateBesideLargerGivensAsOpen) {
+    TPicturePainter p(460, 460);
+    DrawGrid(p, 20, 20, kPicturePuzzle, {});
+    const glyphs::TGlyphFont font(TestFont("truetype/dejavu/DejaVuSans.ttf"));
+    // A candidate drawn in the middle of its cell, a quarter of the cell tall.
+    p.Glyph(font.Draw(U'5', 11), 200, 120, 90);
+    const TPictureRead read = ReadPuzzlePicture(p.Picture);
+    ASSERT_TRUE(read.Found) << read.Error;
+    EXPECT_EQ(DigitsRead(read), kPicturePuzzle);
+}
+
 TEST(PuzzlePicture, NamesTheCellItCannotRead) {
     const glyphs::TGlyphFont font(TestFont("truetype/dejavu/DejaVuSans.ttf"));
-    // Each spoils the open cell in row 3, column 5 (x 180..220, y 100..140).
+    // Each spoils the open cell in row 3, column 5 (x 180..220, y 100..140) of a grid whose
+    // givens are 14 pixels tall.
     const struct {
         const char* Name;
         void (*Spoil)(TPicturePainter&, const glyphs::TGlyphFont&);
     } cases[] = {
         {"a blot",
          [](TPicturePainter& p, const glyphs::TGlyphFont&) { p.Fill(188, 108, 24, 24, 0); }},
-        {"ink half a digit tall, neither digit nor candidate",
+        {"ink too tall for candidates beside the givens, too small for a digit",
          [](TPicturePainter& p, const glyphs::TGlyphFont& f) {
              p.Glyph(f.Draw(U'8', 11), 200, 120, 0);
          }},
@@ -149,7 +161,7 @@ TEST(PuzzlePicture, NamesTheCellItCannotRead) {
     };
     for (const auto& c : cases) {
         TPicturePainter p(460, 460);
-        DrawGrid(p, 20, 20, kPicturePuzzle, {});
+        DrawGrid(p, 20, 20, kPicturePuzzle, Style([](TGridStyle& s) { s.DigitHeight = 0.36; }));
         c.Spoil(p, font);
         const TPictureRead read = ReadPuzzlePicture(p.Picture);
         EXPECT_FALSE(read.Found) << c.Name;
