@@ -43,11 +43,13 @@ TDiagonals::TDiagonals(const TGrayPicture& p, const TGridLines& g) : Pic(p) {
             const TCellBox b = CellBox(g, i, which ? 8 - i : i);
             if (b.X1 - b.X0 < 8 || b.Y1 - b.Y0 < 8) continue;
             const int ground = Median(CellPixels(p, b));
+            // The frame's corners may lie a few pixels off the picture's.
+            const int r = std::max(3, (b.X1 - b.X0) / 16);
             for (const double t : {0.12, 0.18, 0.24, 0.76, 0.82, 0.88}) {
                 const int y = int(std::lround(b.Y0 + t * (b.Y1 - b.Y0)));
                 const int x = int(std::lround(XAt(which, y)));
                 int v = 255;
-                for (int dx = -3; dx <= 3; ++dx)
+                for (int dx = -r; dx <= r; ++dx)
                     if (x + dx >= b.X0 && x + dx <= b.X1)
                         v = std::min<int>(v, p.Pixels[size_t(y) * p.Width + x + dx]);
                 ++seen;
@@ -55,7 +57,7 @@ TDiagonals::TDiagonals(const TGrayPicture& p, const TGridLines& g) : Pic(p) {
                 ++dark;
                 levels.push_back(v);
                 double mass = 0, at = 0;
-                for (int dx = -3; dx <= 3; ++dx) {
+                for (int dx = -r; dx <= r; ++dx) {
                     if (x + dx < b.X0 || x + dx > b.X1) continue;
                     const int ink = ground - p.Pixels[size_t(y) * p.Width + x + dx];
                     if (2 * ink < ground - v) continue;
