@@ -35,9 +35,9 @@ TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& mod
 
     // In the prototypes' bytes, whose squared differences add up fast in integers.
     constexpr int kShape = kFeatureCount - 1;
-    int16_t shape[kShape];
+    uint8_t shape[kShape];
     for (int i = 0; i < kShape; ++i)
-        shape[i] = int16_t(std::lround(std::clamp(features[i], 0.0f, 1.0f) * 255));
+        shape[i] = uint8_t(std::lround(std::clamp(features[i], 0.0f, 1.0f) * 255));
     const float aspect = features[kShape];
     float near[9];
     std::fill(near, near + 9, 1e30f);
@@ -45,7 +45,7 @@ TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& mod
         const uint8_t* proto = model.Prototype + size_t(p) * kFeatureCount;
         int32_t sum = 0;
         for (int i = 0; i < kShape; ++i) {
-            const int32_t d = shape[i] - proto[i];
+            const int32_t d = int32_t(shape[i]) - int32_t(proto[i]);
             sum += d * d;
         }
         const float da = aspect - proto[kShape] * PrototypeScale(kShape);
