@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
             for (const int height : heights) {
                 for (int v = 0; v < 5; ++v) {
                     // Small digits look different: prototypes at four sizes.
-                    const bool plain = v == 0 && (height == 9 || height == 12 || height == 16 || height == 30);
+                    const bool plain =
+                        v == 0 && (height == 9 || height == 12 || height == 16 || height == 30);
                     const bool mono = !plain && rnd.Chance(0.12);
                     const double bolder = !plain && rnd.Chance(0.25) ? rnd.Uniform(0.01, 0.05) : 0;
                     const glyphs::TGlyph g =
