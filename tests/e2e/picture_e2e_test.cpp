@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -198,6 +200,20 @@ TEST(PictureE2E, ATableCopiedInTheBrowserAndAPictureOnTheScreenBecomeTheBoard) {
     ASSERT_TRUE(Xdotool({"windowactivate", "--sync", program.Window}));
     ASSERT_TRUE(Xdotool({"key", "--window", program.Window, "ctrl+shift+v"}));
     EXPECT_TRUE(BoardBecomes(program, picture)) << ClipboardText().toStdString() << program.Log();
+
+    // The README's picture of a read puzzle: the browser's page and the board that read it.
+    const QString docs = qEnvironmentVariable("RAVELO_DOC_PICTURES");
+    if (!docs.isEmpty()) {
+        QThread::msleep(500);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        // Cut to the two windows: everything not of the bare desktop's colour.
+        const QRgb desktop = screen.pixel(screen.width() - 1, screen.height() - 1);
+        QRect used;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (screen.pixel(x, y) != desktop) used |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(screen.copy(used).save(docs + QStringLiteral("/picture-read.png")));
+    }
 }
 
 } // namespace
