@@ -9,6 +9,7 @@
 #include "selectgrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -82,6 +83,18 @@ protected:
     TInitParam Settings;
     TDialogRecorder Recorder;
     std::unique_ptr<TMainForm> Form;
+};
+
+// The window shown and active with the grid focused, so that the grid's keys reach its commands.
+class ActiveMainFormTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        Form->show();
+        QApplication::setActiveWindow(Form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        NumGrid()->setFocus();
+    }
 };
 
 } // namespace ravelo

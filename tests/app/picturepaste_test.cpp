@@ -59,14 +59,10 @@ TPictureRead FoundRead(const std::string& line) {
     return read;
 }
 
-class PicturePasteTest : public MainFormTest {
+class PicturePasteTest : public ActiveMainFormTest {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        NumGrid()->setFocus();
+        ActiveMainFormTest::SetUp();
         Form->findChild<TSolverCommands*>()->SetPictureReader(
             [this](const TGrayPicture& p) { return Reader(p); });
         Reader.Answer = FoundRead(Line);

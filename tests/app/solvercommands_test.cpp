@@ -14,16 +14,8 @@
 namespace ravelo {
 namespace {
 
-// The window shown and active, so that the grid's keys reach its commands.
-class SolverCommandsTest : public MainFormTest {
+class SolverCommandsTest : public ActiveMainFormTest {
 protected:
-    void SetUp() override {
-        MainFormTest::SetUp();
-        Form->show();
-        QApplication::setActiveWindow(Form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        NumGrid()->setFocus();
-    }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(NumGrid(), key, modifiers);
     }
