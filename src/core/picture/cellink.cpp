@@ -44,7 +44,59 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
     TCellLook look;
     const int size = std::min(width, height);
     const int m = std::max(1, int(std::lround(0.07 * size)));
-    const int iw = width - 2 * m, ih = height - 2 * m;
+    if (width - 2 * m < 6 || height - 2 * m < 6) {
+        look.Ink = TCellInk::Odd;
+        return look;
+    }
+    // Tiles drawn apart leave their gap, rims and frame inside the cell, and a grid found on
+    // a tile's rim a slice of the next tile too: the tile ends at the innermost row (column)
+    // of the cell's outer part that is almost all off the cell's ground. No digit is that
+    // wide.
+    int ground = 0;
+    {
+        std::vector<uint8_t> all(cell, cell + size_t(width) * height);
+        std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+        ground = all[all.size() / 2];
+    }
+    auto off = [&](int x0, int y0, int dx, int dy, int n) {
+        int count = 0;
+        for (int i = 0; i < n; ++i)
+            count += std::abs(cell[size_t(y0 + i * dy) * width + x0 + i * dx] - ground) >=
+                     kMinContrast / 2;
+        return 10 * count >= 9 * n;
+    };
+    // Each cut narrows what the other direction tests: a tile's frame inside the cell is
+    // whole only between the rows (columns) cut off.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (int round = 0; round < 3; ++round) {
+        const int before = left + top + right + bottom;
+        const int cols = width - left - right, rows = height - top - bottom;
+        for (int i = int(0.3 * width); i >= left; --i)
+            if (off(i, top, 0, 1, rows)) {
+                left = i + 1;
+                break;
+            }
+        for (int i = int(0.3 * width); i >= right; --i)
+            if (off(width - 1 - i, top, 0, 1, rows)) {
+                right = i + 1;
+                break;
+            }
+        for (int i = int(0.3 * height); i >= top; --i)
+            if (off(left, i, 1, 0, cols)) {
+                top = i + 1;
+                break;
+            }
+        for (int i = int(0.3 * height); i >= bottom; --i)
+            if (off(left, height - 1 - i, 1, 0, cols)) {
+                bottom = i + 1;
+                break;
+            }
+        if (left + top + right + bottom == before) break;
+    }
+    // Past a cut the tile is clean; elsewhere a line's blur may reach into the cell.
+    auto margin = [&](int cut) { return cut ? cut + 1 : m; };
+    const int x0 = margin(left), y0 = margin(top);
+    const int iw = width - margin(right) - x0, ih = height - margin(bottom) - y0;
     if (iw < 6 || ih < 6) {
         look.Ink = TCellInk::Odd;
         return look;
@@ -52,7 +104,7 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
     std::vector<int> q(size_t(iw) * ih);
     int hist[256] = {};
     for (int y = 0; y < ih; ++y)
-        for (int x = 0; x < iw; ++x) ++hist[cell[size_t(y + m) * width + x + m]];
+        for (int x = 0; x < iw; ++x) ++hist[cell[size_t(y + y0) * width + x + x0]];
     auto rank = [&](size_t r) {
         size_t seen = 0;
         for (int v = 0; v < 256; ++v)
@@ -60,15 +112,17 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
         return 255;
     };
     const size_t n = q.size();
-    // Light digits on a dark selection read as dark digits on light ground.
-    const bool inverted = rank(n / 2) < 100;
+    // Ink is what stands off the ground: light digits on dark tiles or a dark selection read
+    // as dark digits on light ground.
+    const int mid = rank(n / 2), low = rank(n / 250), high = rank(n - 1 - n / 250);
+    const bool inverted = high - mid > mid - low;
     for (int y = 0; y < ih; ++y)
         for (int x = 0; x < iw; ++x) {
-            const int v = cell[size_t(y + m) * width + x + m];
+            const int v = cell[size_t(y + y0) * width + x + x0];
             q[size_t(y) * iw + x] = inverted ? 255 - v : v;
         }
-    const int median = inverted ? 255 - rank(n / 2) : rank(n / 2);
-    const int darkest = inverted ? 255 - rank(n - 1 - n / 250) : rank(n / 250);
+    const int median = inverted ? 255 - mid : mid;
+    const int darkest = inverted ? 255 - high : low;
     const int contrast = median - darkest;
     if (contrast < kMinContrast) return look;
     // Thin strokes of small digits fade; a lower threshold keeps them in one piece.
@@ -95,7 +149,7 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
             if (cut)
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if (cut[size_t(y + m + dy) * width + x + m + dx]) b.ByCut = true;
+                        if (cut[size_t(y + y0 + dy) * width + x + x0 + dx]) b.ByCut = true;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int xx = x + dx, yy = y + dy;
