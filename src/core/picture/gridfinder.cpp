@@ -38,12 +38,20 @@ class TFinder {
 public:
     // paired: a line pixel stands for its neighbour across the line too, for faint lines
     // that scaling spread over two rows (columns) each partly.
-    TFinder(const TGrayPicture& picture, int reach, bool paired)
+    // also: lines of this picture count too (the negative, where a grid's lines are light
+    // and its tiles' gaps dark).
+    TFinder(const TGrayPicture& picture, int reach, bool paired, const TGrayPicture* also = nullptr)
         : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()), Reach(reach),
           // Lines cross each other; a crossing is dark on all sides and so breaks the other
           // line.
           JoinGap(reach + 2) {
+        HMask.assign(size_t(W) * H, 0);
+        VMask.assign(size_t(W) * H, 0);
         Masks();
+        if (also) {
+            Px = also->Pixels.data();
+            Masks();
+        }
         if (paired) Pair();
         Sums();
     }
@@ -103,8 +111,6 @@ private:
     }
 
     void Masks() {
-        HMask.assign(size_t(W) * H, 0);
-        VMask.assign(size_t(W) * H, 0);
         std::vector<uint8_t> ahead(size_t(W) * H), below(size_t(W) * H), g;
         for (int y = 0; y < H; ++y) RunMax(Px + size_t(y) * W, W, &ahead[size_t(y) * W], g);
         {
@@ -138,8 +144,8 @@ private:
                     const int left =
                         x >= Reach ? ahead[size_t(y) * W + x - Reach] : (x ? leftMax : -1);
                     const int right = x + 1 < W ? ahead[size_t(y) * W + x + 1] : -1;
-                    HMask[size_t(y) * W + x] = up >= lim && down >= lim;
-                    VMask[size_t(y) * W + x] = left >= lim && right >= lim;
+                    HMask[size_t(y) * W + x] |= up >= lim && down >= lim;
+                    VMask[size_t(y) * W + x] |= left >= lim && right >= lim;
                 }
                 leftMax = std::max<uint8_t>(leftMax, uint8_t(v));
                 if (y < Reach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
@@ -382,6 +388,15 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
         return std::nullopt;
     for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
         if (std::optional<TGridLines> grid = TFinder(picture, reach, paired).Find()) return grid;
+    // Tiles set apart on dark ground have light rims or frames where other grids have lines.
+    TGrayPicture negative = picture;
+    for (uint8_t& v : negative.Pixels) v = uint8_t(255 - v);
+    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
+        if (std::optional<TGridLines> grid = TFinder(negative, reach, paired).Find()) return grid;
+    // Tiles on dark ground with light lines between boxes: dark gaps and light lines alike.
+    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
+        if (std::optional<TGridLines> grid = TFinder(picture, reach, paired, &negative).Find())
+            return grid;
     return std::nullopt;
 }
 
