@@ -58,41 +58,57 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
         std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
         ground = all[all.size() / 2];
     }
-    auto off = [&](int x0, int y0, int dx, int dy, int n) {
-        int count = 0;
-        for (int i = 0; i < n; ++i)
-            count += std::abs(cell[size_t(y0 + i * dy) * width + x0 + i * dx] - ground) >=
-                     kMinContrast / 2;
-        return 10 * count >= 9 * n;
+    int cuts[4] = {}; // left, top, right, bottom
+    // Line i from the side's edge, between the other direction's cuts: whether almost all of
+    // it is off the ground (strict), or all but its ends, which may hold the next tiles'
+    // corners and the gaps' crossings.
+    auto off = [&](int side, int i, bool strict) {
+        const bool across = side % 2; // a row
+        const int n = across ? width - cuts[0] - cuts[2] : height - cuts[1] - cuts[3];
+        const int at = side < 2 ? i : (across ? height : width) - 1 - i;
+        int count = 0, middle = 0;
+        for (int j = 0; j < n; ++j) {
+            const int v = across ? cell[size_t(at) * width + cuts[0] + j]
+                                 : cell[size_t(cuts[1] + j) * width + at];
+            const bool o = std::abs(v - ground) >= kMinContrast / 2;
+            count += o;
+            middle += o && 5 * j >= n && 5 * j < 4 * n;
+        }
+        if (strict) return 10 * count >= 9 * n;
+        return 10 * count >= 7 * n && 10 * middle >= 9 * (n - 2 * (n / 5));
+    };
+    // Past the innermost strict line; and, from the edge of a side not cut yet, past the first
+    // run of lines off but at their ends (a slice of the next tile may come first). A digit's
+    // stroke is never strictly off, and a tall one stands clear of the cell's edges.
+    auto cutAt = [&](int side) {
+        const int most = int(0.3 * (side % 2 ? height : width));
+        int cut = cuts[side];
+        for (int i = most; i >= cuts[side]; --i)
+            if (off(side, i, true)) {
+                cut = i + 1;
+                break;
+            }
+        if (cuts[side]) return cut;
+        int i = 0;
+        while (i <= most && !off(side, i, false)) ++i;
+        if (i <= most) {
+            while (i <= most && off(side, i, false)) ++i;
+            cut = std::max(cut, i);
+        }
+        return cut;
     };
     // Each cut narrows what the other direction tests: a tile's frame inside the cell is
     // whole only between the rows (columns) cut off.
-    int left = 0, top = 0, right = 0, bottom = 0;
     for (int round = 0; round < 3; ++round) {
-        const int before = left + top + right + bottom;
-        const int cols = width - left - right, rows = height - top - bottom;
-        for (int i = int(0.3 * width); i >= left; --i)
-            if (off(i, top, 0, 1, rows)) {
-                left = i + 1;
-                break;
-            }
-        for (int i = int(0.3 * width); i >= right; --i)
-            if (off(width - 1 - i, top, 0, 1, rows)) {
-                right = i + 1;
-                break;
-            }
-        for (int i = int(0.3 * height); i >= top; --i)
-            if (off(left, i, 1, 0, cols)) {
-                top = i + 1;
-                break;
-            }
-        for (int i = int(0.3 * height); i >= bottom; --i)
-            if (off(left, height - 1 - i, 1, 0, cols)) {
-                bottom = i + 1;
-                break;
-            }
-        if (left + top + right + bottom == before) break;
+        bool changed = false;
+        for (int side = 0; side < 4; ++side) {
+            const int cut = cutAt(side);
+            changed = changed || cut != cuts[side];
+            cuts[side] = cut;
+        }
+        if (!changed) break;
     }
+    const int left = cuts[0], top = cuts[1], right = cuts[2], bottom = cuts[3];
     // Past a cut the tile is clean; elsewhere a line's blur may reach into the cell.
     auto margin = [&](int cut) { return cut ? cut + 1 : m; };
     const int x0 = margin(left), y0 = margin(top);
