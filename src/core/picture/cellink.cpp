@@ -75,11 +75,12 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
             middle += o && 5 * j >= n && 5 * j < 4 * n;
         }
         if (strict) return 10 * count >= 9 * n;
-        return 10 * count >= 7 * n && 10 * middle >= 9 * (n - 2 * (n / 5));
+        return 4 * count >= 3 * n && 10 * middle >= 9 * (n - 2 * (n / 5));
     };
     // Past the innermost strict line; and, from the edge of a side not cut yet, past the first
-    // run of lines off but at their ends (a slice of the next tile may come first). A digit's
-    // stroke is never strictly off, and a tall one stands clear of the cell's edges.
+    // run of lines off but at their ends, where it starts in the outer fifth (a slice of the
+    // next tile may come first). A digit's stroke is never strictly off, and a tall one stands
+    // clear of the cell's edges.
     auto cutAt = [&](int side) {
         const int most = int(0.3 * (side % 2 ? height : width));
         int cut = cuts[side];
@@ -91,7 +92,7 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
         if (cuts[side]) return cut;
         int i = 0;
         while (i <= most && !off(side, i, false)) ++i;
-        if (i <= most) {
+        if (i <= most * 2 / 3) {
             while (i <= most && off(side, i, false)) ++i;
             cut = std::max(cut, i);
         }
