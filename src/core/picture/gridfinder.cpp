@@ -339,7 +339,7 @@ private:
                 ++checked;
                 running += 2 * hits > to - from + 1;
             }
-            return 2 * running > checked;
+            return checked > 0 && 2 * running >= checked;
         };
         for (const int side : {0, 9})
             if (runsOn(cols, rows, true, side) || runsOn(rows, cols, false, side)) return false;
