@@ -110,8 +110,9 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
         if (!changed) break;
     }
     const int left = cuts[0], top = cuts[1], right = cuts[2], bottom = cuts[3];
-    // Past a cut the tile is clean; elsewhere a line's blur may reach into the cell.
-    auto margin = [&](int cut) { return cut ? cut + 1 : m; };
+    // Past a cut the tile is clean, and a selected tile's digit may reach close to its frame;
+    // elsewhere a line's blur may reach into the cell.
+    auto margin = [&](int cut) { return cut ? cut : m; };
     const int x0 = margin(left), y0 = margin(top);
     const int iw = width - margin(right) - x0, ih = height - margin(bottom) - y0;
     if (iw < 6 || ih < 6) {
