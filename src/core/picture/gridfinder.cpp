@@ -388,15 +388,11 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
         return std::nullopt;
     for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
         if (std::optional<TGridLines> grid = TFinder(picture, reach, paired).Find()) return grid;
-    // Tiles set apart on dark ground have light rims or frames where other grids have lines.
+    // Tiles set apart on dark ground have light rims or frames where other grids have lines,
+    // or dark gaps between the tiles and light lines between the boxes: lines of both kinds.
     TGrayPicture negative = picture;
     for (uint8_t& v : negative.Pixels) v = uint8_t(255 - v);
-    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
-        if (std::optional<TGridLines> grid = TFinder(negative, reach, paired).Find()) return grid;
-    // Tiles on dark ground with light lines between boxes: dark gaps and light lines alike.
-    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
-        if (std::optional<TGridLines> grid = TFinder(picture, reach, paired, &negative).Find())
-            return grid;
+    if (std::optional<TGridLines> grid = TFinder(picture, 12, false, &negative).Find()) return grid;
     return std::nullopt;
 }
 
