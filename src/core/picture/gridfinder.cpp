@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ravelo::picture {
@@ -36,11 +37,8 @@ struct TSegment {
 
 class TFinder {
 public:
-    // paired: a line pixel stands for its neighbour across the line too, for faint lines
-    // that scaling spread over two rows (columns) each partly.
-    // also: lines of this picture count too (the negative, where a grid's lines are light
-    // and its tiles' gaps dark).
-    TFinder(const TGrayPicture& picture, int reach, bool paired, const TGrayPicture* also = nullptr)
+    // The line pixels of the picture; Find once Prepare has been called.
+    TFinder(const TGrayPicture& picture, int reach)
         : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()), Reach(reach),
           // Lines cross each other; a crossing is dark on all sides and so breaks the other
           // line.
@@ -48,10 +46,19 @@ public:
         HMask.assign(size_t(W) * H, 0);
         VMask.assign(size_t(W) * H, 0);
         Masks();
-        if (also) {
-            Px = also->Pixels.data();
-            Masks();
+    }
+
+    // The other's line pixels count too (the negative's, where a grid's lines are light).
+    void Add(const TFinder& other) {
+        for (size_t i = 0; i < HMask.size(); ++i) {
+            HMask[i] |= other.HMask[i];
+            VMask[i] |= other.VMask[i];
         }
+    }
+
+    // paired: a line pixel stands for its neighbour across the line too, for faint lines
+    // that scaling spread over two rows (columns) each partly.
+    void Prepare(bool paired) {
         if (paired) Pair();
         Sums();
     }
@@ -386,13 +393,22 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
         picture.Height > 65535 || long(picture.Width) * picture.Height > kMaxPicturePixels ||
         picture.Pixels.size() != size_t(picture.Width) * size_t(picture.Height))
         return std::nullopt;
-    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
-        if (std::optional<TGridLines> grid = TFinder(picture, reach, paired).Find()) return grid;
+    // The masks of a short reach serve three passes, and take most of a pass's time.
+    const TFinder fine(picture, 12);
+    auto find = [](TFinder finder, bool paired) {
+        finder.Prepare(paired);
+        return finder.Find();
+    };
+    if (std::optional<TGridLines> grid = find(fine, false)) return grid;
+    if (std::optional<TGridLines> grid = find(TFinder(picture, 28), false)) return grid;
+    if (std::optional<TGridLines> grid = find(fine, true)) return grid;
     // Tiles set apart on dark ground have light rims or frames where other grids have lines,
     // or dark gaps between the tiles and light lines between the boxes: lines of both kinds.
     TGrayPicture negative = picture;
     for (uint8_t& v : negative.Pixels) v = uint8_t(255 - v);
-    if (std::optional<TGridLines> grid = TFinder(picture, 12, false, &negative).Find()) return grid;
+    TFinder both = fine;
+    both.Add(TFinder(negative, 12));
+    if (std::optional<TGridLines> grid = find(std::move(both), false)) return grid;
     return std::nullopt;
 }
 
