@@ -44,7 +44,77 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
     TCellLook look;
     const int size = std::min(width, height);
     const int m = std::max(1, int(std::lround(0.07 * size)));
-    const int iw = width - 2 * m, ih = height - 2 * m;
+    if (width - 2 * m < 6 || height - 2 * m < 6) {
+        look.Ink = TCellInk::Odd;
+        return look;
+    }
+    // Tiles drawn apart leave their gap, rims and frame inside the cell, and a grid found on
+    // a tile's rim a slice of the next tile too: the tile ends at the innermost row (column)
+    // of the cell's outer part that is almost all off the cell's ground. No digit is that
+    // wide.
+    int ground = 0;
+    {
+        std::vector<uint8_t> all(cell, cell + size_t(width) * height);
+        std::nth_element(all.begin(), all.begin() + all.size() / 2, all.end());
+        ground = all[all.size() / 2];
+    }
+    int cuts[4] = {}; // left, top, right, bottom
+    // Line i from the side's edge, between the other direction's cuts: whether almost all of
+    // it is off the ground (strict), or all but its ends, which may hold the next tiles'
+    // corners and the gaps' crossings.
+    auto off = [&](int side, int i, bool strict) {
+        const bool across = side % 2; // a row
+        const int n = across ? width - cuts[0] - cuts[2] : height - cuts[1] - cuts[3];
+        const int at = side < 2 ? i : (across ? height : width) - 1 - i;
+        int count = 0, middle = 0;
+        for (int j = 0; j < n; ++j) {
+            const int v = across ? cell[size_t(at) * width + cuts[0] + j]
+                                 : cell[size_t(cuts[1] + j) * width + at];
+            const bool o = std::abs(v - ground) >= kMinContrast / 2;
+            count += o;
+            middle += o && 5 * j >= n && 5 * j < 4 * n;
+        }
+        if (strict) return 10 * count >= 9 * n;
+        return 4 * count >= 3 * n && 10 * middle >= 9 * (n - 2 * (n / 5));
+    };
+    // Past the innermost strict line; and, from the edge of a side not cut yet, past the first
+    // run of lines off but at their ends, where it starts in the outer fifth (a slice of the
+    // next tile may come first). A digit's stroke is never strictly off, and a tall one stands
+    // clear of the cell's edges.
+    auto cutAt = [&](int side) {
+        const int most = int(0.3 * (side % 2 ? height : width));
+        int cut = cuts[side];
+        for (int i = most; i >= cuts[side]; --i)
+            if (off(side, i, true)) {
+                cut = i + 1;
+                break;
+            }
+        if (cuts[side]) return cut;
+        int i = 0;
+        while (i <= most && !off(side, i, false)) ++i;
+        if (i <= most * 2 / 3) {
+            while (i <= most && off(side, i, false)) ++i;
+            cut = std::max(cut, i);
+        }
+        return cut;
+    };
+    // Each cut narrows what the other direction tests: a tile's frame inside the cell is
+    // whole only between the rows (columns) cut off.
+    for (int round = 0; round < 3; ++round) {
+        bool changed = false;
+        for (int side = 0; side < 4; ++side) {
+            const int cut = cutAt(side);
+            changed = changed || cut != cuts[side];
+            cuts[side] = cut;
+        }
+        if (!changed) break;
+    }
+    const int left = cuts[0], top = cuts[1], right = cuts[2], bottom = cuts[3];
+    // Past a cut the tile is clean, and a selected tile's digit may reach close to its frame;
+    // elsewhere a line's blur may reach into the cell.
+    auto margin = [&](int cut) { return cut ? cut : m; };
+    const int x0 = margin(left), y0 = margin(top);
+    const int iw = width - margin(right) - x0, ih = height - margin(bottom) - y0;
     if (iw < 6 || ih < 6) {
         look.Ink = TCellInk::Odd;
         return look;
@@ -52,7 +122,7 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
     std::vector<int> q(size_t(iw) * ih);
     int hist[256] = {};
     for (int y = 0; y < ih; ++y)
-        for (int x = 0; x < iw; ++x) ++hist[cell[size_t(y + m) * width + x + m]];
+        for (int x = 0; x < iw; ++x) ++hist[cell[size_t(y + y0) * width + x + x0]];
     auto rank = [&](size_t r) {
         size_t seen = 0;
         for (int v = 0; v < 256; ++v)
@@ -60,15 +130,17 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
         return 255;
     };
     const size_t n = q.size();
-    // Light digits on a dark selection read as dark digits on light ground.
-    const bool inverted = rank(n / 2) < 100;
+    // Ink is what stands off the ground: light digits on dark tiles or a dark selection read
+    // as dark digits on light ground.
+    const int mid = rank(n / 2), low = rank(n / 250), high = rank(n - 1 - n / 250);
+    const bool inverted = high - mid > mid - low;
     for (int y = 0; y < ih; ++y)
         for (int x = 0; x < iw; ++x) {
-            const int v = cell[size_t(y + m) * width + x + m];
+            const int v = cell[size_t(y + y0) * width + x + x0];
             q[size_t(y) * iw + x] = inverted ? 255 - v : v;
         }
-    const int median = inverted ? 255 - rank(n / 2) : rank(n / 2);
-    const int darkest = inverted ? 255 - rank(n - 1 - n / 250) : rank(n / 250);
+    const int median = inverted ? 255 - mid : mid;
+    const int darkest = inverted ? 255 - high : low;
     const int contrast = median - darkest;
     if (contrast < kMinContrast) return look;
     // Thin strokes of small digits fade; a lower threshold keeps them in one piece.
@@ -95,7 +167,7 @@ TCellLook LookAtCell(const uint8_t* cell, int width, int height, int join, const
             if (cut)
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if (cut[size_t(y + m + dy) * width + x + m + dx]) b.ByCut = true;
+                        if (cut[size_t(y + y0 + dy) * width + x + x0 + dx]) b.ByCut = true;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int xx = x + dx, yy = y + dy;

@@ -53,7 +53,7 @@ TDiagonals::TDiagonals(const TGrayPicture& p, const TGridLines& g) : Pic(p) {
                     if (x + dx >= b.X0 && x + dx <= b.X1)
                         v = std::min<int>(v, p.Pixels[size_t(y) * p.Width + x + dx]);
                 ++seen;
-                if (ground - v < 40) continue;
+                if (ground - v < 24) continue;
                 ++dark;
                 levels.push_back(v);
                 double mass = 0, at = 0;

@@ -9,6 +9,9 @@ namespace ravelo::picture {
 namespace {
 constexpr float kMinChance = 0.9f;
 constexpr float kMinMargin = 1.12f;
+// Small digits sit between two prototypes of different digits more often; a network this sure
+// whose nearest prototype agrees needs no margin.
+constexpr float kSureChance = 0.99f;
 } // namespace
 
 TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& model) {
@@ -58,8 +61,9 @@ TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& mod
         if (d != best) other = std::min(other, near[d]);
     guess.Distance = std::sqrt(near[best]);
     guess.Margin = guess.Distance > 0 ? std::sqrt(other) / guess.Distance : 1e9f;
-    guess.Sure = nearest == best && guess.Chance >= kMinChance &&
-                 guess.Distance <= model.MaxDistance && guess.Margin >= kMinMargin;
+    guess.Sure =
+        nearest == best && guess.Distance <= model.MaxDistance &&
+        (guess.Chance >= kSureChance || (guess.Chance >= kMinChance && guess.Margin >= kMinMargin));
     return guess;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ravelo::picture {
@@ -36,14 +37,28 @@ struct TSegment {
 
 class TFinder {
 public:
-    // paired: a line pixel stands for its neighbour across the line too, for faint lines
-    // that scaling spread over two rows (columns) each partly.
-    TFinder(const TGrayPicture& picture, int reach, bool paired)
+    // The line pixels of the picture; Find once Prepare has been called.
+    TFinder(const TGrayPicture& picture, int reach)
         : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()), Reach(reach),
           // Lines cross each other; a crossing is dark on all sides and so breaks the other
           // line.
           JoinGap(reach + 2) {
+        HMask.assign(size_t(W) * H, 0);
+        VMask.assign(size_t(W) * H, 0);
         Masks();
+    }
+
+    // The other's line pixels count too (the negative's, where a grid's lines are light).
+    void Add(const TFinder& other) {
+        for (size_t i = 0; i < HMask.size(); ++i) {
+            HMask[i] |= other.HMask[i];
+            VMask[i] |= other.VMask[i];
+        }
+    }
+
+    // paired: a line pixel stands for its neighbour across the line too, for faint lines
+    // that scaling spread over two rows (columns) each partly.
+    void Prepare(bool paired) {
         if (paired) Pair();
         Sums();
     }
@@ -103,8 +118,6 @@ private:
     }
 
     void Masks() {
-        HMask.assign(size_t(W) * H, 0);
-        VMask.assign(size_t(W) * H, 0);
         std::vector<uint8_t> ahead(size_t(W) * H), below(size_t(W) * H), g;
         for (int y = 0; y < H; ++y) RunMax(Px + size_t(y) * W, W, &ahead[size_t(y) * W], g);
         {
@@ -138,8 +151,8 @@ private:
                     const int left =
                         x >= Reach ? ahead[size_t(y) * W + x - Reach] : (x ? leftMax : -1);
                     const int right = x + 1 < W ? ahead[size_t(y) * W + x + 1] : -1;
-                    HMask[size_t(y) * W + x] = up >= lim && down >= lim;
-                    VMask[size_t(y) * W + x] = left >= lim && right >= lim;
+                    HMask[size_t(y) * W + x] |= up >= lim && down >= lim;
+                    VMask[size_t(y) * W + x] |= left >= lim && right >= lim;
                 }
                 leftMax = std::max<uint8_t>(leftMax, uint8_t(v));
                 if (y < Reach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
@@ -333,7 +346,7 @@ private:
                 ++checked;
                 running += 2 * hits > to - from + 1;
             }
-            return 2 * running > checked;
+            return checked > 0 && 2 * running >= checked;
         };
         for (const int side : {0, 9})
             if (runsOn(cols, rows, true, side) || runsOn(rows, cols, false, side)) return false;
@@ -380,8 +393,22 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
         picture.Height > 65535 || long(picture.Width) * picture.Height > kMaxPicturePixels ||
         picture.Pixels.size() != size_t(picture.Width) * size_t(picture.Height))
         return std::nullopt;
-    for (const auto& [reach, paired] : {std::pair{12, false}, {28, false}, {12, true}})
-        if (std::optional<TGridLines> grid = TFinder(picture, reach, paired).Find()) return grid;
+    // The masks of a short reach serve three passes, and take most of a pass's time.
+    const TFinder fine(picture, 12);
+    auto find = [](TFinder finder, bool paired) {
+        finder.Prepare(paired);
+        return finder.Find();
+    };
+    if (std::optional<TGridLines> grid = find(fine, false)) return grid;
+    if (std::optional<TGridLines> grid = find(TFinder(picture, 28), false)) return grid;
+    if (std::optional<TGridLines> grid = find(fine, true)) return grid;
+    // Tiles set apart on dark ground have light rims or frames where other grids have lines,
+    // or dark gaps between the tiles and light lines between the boxes: lines of both kinds.
+    TGrayPicture negative = picture;
+    for (uint8_t& v : negative.Pixels) v = uint8_t(255 - v);
+    TFinder both = fine;
+    both.Add(TFinder(negative, 12));
+    if (std::optional<TGridLines> grid = find(std::move(both), false)) return grid;
     return std::nullopt;
 }
 

@@ -14,7 +14,8 @@ struct TGridLines {
     std::array<int, 10> ColFirst{}, ColLast{};
 };
 
-// The largest grid of 9x9 cells whose lines are drawn darker than what lies between them.
+// The largest grid of 9x9 cells whose lines are drawn darker than what lies between them, or
+// else lighter.
 std::optional<TGridLines> FindGrid(const TGrayPicture& picture);
 
 // Pictures larger than this are refused before any work, so that a huge picture cannot stall.

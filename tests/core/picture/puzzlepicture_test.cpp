@@ -127,6 +127,48 @@ TEST(PuzzlePicture, ReadsSelectedCellsLightAndDark) {
     EXPECT_EQ(DigitsRead(read), want);
 }
 
+// Boards of tiles on a ground of their own, set apart by gaps, with light lines between the
+// boxes and light digits on the tiles.
+TEST(PuzzlePicture, ReadsTilesSetApart) {
+    const struct {
+        const char* Name;
+        uint8_t Ground, Tile, Digit, BoxLine; // BoxLine 0: none
+        int Cell, Gap;
+        bool Selected; // a light frame inside the top left tile
+    } cases[] = {
+        {"dark tiles, light box lines", 60, 100, 250, 220, 60, 8, false},
+        {"light tiles, dark gaps, light box lines", 40, 120, 255, 160, 44, 6, false},
+        {"a selected tile framed", 60, 100, 250, 220, 60, 8, true},
+    };
+    for (const auto& c : cases) {
+        const int side = 9 * c.Cell;
+        TPicturePainter p(side + 80, side + 60, c.Ground);
+        const glyphs::TGlyphFont font(TestFont("truetype/dejavu/DejaVuSans-Bold.ttf"));
+        const int left = 40, top = 30;
+        for (int i = 0; i < 81; ++i) {
+            const int x = left + i % 9 * c.Cell, y = top + i / 9 * c.Cell;
+            p.Fill(x + c.Gap / 2, y + c.Gap / 2, c.Cell - c.Gap, c.Cell - c.Gap, c.Tile);
+            if (kPicturePuzzle[i] != '.')
+                p.Glyph(font.Draw(char32_t(kPicturePuzzle[i]), c.Cell / 2), x + c.Cell / 2,
+                        y + c.Cell / 2, c.Digit);
+        }
+        for (int i = 0; c.BoxLine && i <= 9; i += 3) {
+            p.Line(left + i * c.Cell, top, left + i * c.Cell, top + side, 3, c.BoxLine);
+            p.Line(left, top + i * c.Cell, left + side, top + i * c.Cell, 3, c.BoxLine);
+        }
+        if (c.Selected) {
+            const int a = left + c.Gap / 2 + 2, b = left + c.Cell - c.Gap / 2 - 3;
+            p.Line(a, top + a - left, b, top + a - left, 3, 230);
+            p.Line(a, top + b - left, b, top + b - left, 3, 230);
+            p.Line(a, top + a - left, a, top + b - left, 3, 230);
+            p.Line(b, top + a - left, b, top + b - left, 3, 230);
+        }
+        const TPictureRead read = ReadPuzzlePicture(p.Picture);
+        ASSERT_TRUE(read.Found) << c.Name << ": " << read.Error;
+        EXPECT_EQ(DigitsRead(read), kPicturePuzzle) << c.Name;
+    }
+}
+
 TEST(PuzzlePicture, ReadsALoneLargeCandidateBesideLargerGivensAsOpen) {
     TPicturePainter p(460, 460);
     DrawGrid(p, 20, 20, kPicturePuzzle, {});
