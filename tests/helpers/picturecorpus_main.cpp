@@ -3,6 +3,7 @@
 //     ravelo-picture-corpus FOLDER
 // Prints each picture read wrong or refused, then the shares and the slowest read.
 #include "picture/puzzlepicture.h"
+#include "picturefile.h"
 
 #include <QImage>
 
@@ -13,26 +14,6 @@
 #include <string>
 
 using namespace ravelo;
-
-namespace {
-
-// As the window converts a pasted picture.
-TGrayPicture Gray(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    TGrayPicture p;
-    p.Width = rgb.width();
-    p.Height = rgb.height();
-    p.Pixels.resize(size_t(p.Width) * p.Height);
-    for (int y = 0; y < p.Height; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < p.Width; ++x)
-            p.Pixels[size_t(y) * p.Width + x] =
-                uint8_t((299 * qRed(row[x]) + 587 * qGreen(row[x]) + 114 * qBlue(row[x])) / 1000);
-    }
-    return p;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -56,7 +37,7 @@ int main(int argc, char** argv) {
             std::printf("unreadable %s\n", file.c_str());
             continue;
         }
-        const TGrayPicture picture = Gray(image);
+        const TGrayPicture picture = GrayPicture(image);
         const auto start = std::chrono::steady_clock::now();
         const TPictureRead read = ReadPuzzlePicture(picture);
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(

@@ -17,23 +17,6 @@ std::string TruthOf(const std::string& line) {
     return truth;
 }
 
-TGrayPicture ToGray(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    TGrayPicture gray;
-    gray.Width = rgb.width();
-    gray.Height = rgb.height();
-    gray.Pixels.resize(static_cast<size_t>(gray.Width) * static_cast<size_t>(gray.Height));
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uint8_t* out =
-            gray.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(gray.Width);
-        for (int x = 0; x < rgb.width(); ++x)
-            out[x] = static_cast<uint8_t>(
-                (299 * qRed(line[x]) + 587 * qGreen(line[x]) + 114 * qBlue(line[x])) / 1000);
-    }
-    return gray;
-}
-
 namespace {
 
 QByteArray Encode(const QImage& image, const char* format, int quality = -1) {

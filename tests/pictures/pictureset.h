@@ -2,7 +2,6 @@
 // Pictures of puzzles with the digits they show: a few base renders (the program's own
 // exports, a browser's tables, other programs' windows), each turned into the variants a user
 // would hand the reader (scaled, JPEG at several qualities, inside a larger screenshot).
-#include "picture/puzzlepicture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -33,9 +32,6 @@ struct TPicture {
 
 // The board's 81 characters from a puzzle line of the corpus ('0' and '.' open).
 std::string TruthOf(const std::string& line);
-
-// Luminance as the reader takes it: (299 R + 587 G + 114 B) / 1000.
-TGrayPicture ToGray(const QImage& image);
 
 // The variants of one base: as it is, as JPEG of quality 95, 75 and 50, scaled to cells of
 // 20 to 120 pixels, and placed at an offset inside a larger window-like canvas. They are made

@@ -1,6 +1,7 @@
 // The picture reader over a few hundred realistic pictures of puzzles whose digits are known:
 // nearly all must read exactly, and almost none may read wrongly without saying so.
 #include "board/generator.h"
+#include "picturefile.h"
 #include "pictureset.h"
 #include "scratchdir.h"
 
@@ -113,7 +114,7 @@ TEST(PuzzlePictures, NearlyAllReadExactlyAndAlmostNoneWronglyWithoutAMessage) {
     QElapsedTimer clock;
     clock.start();
     set.ForEach([&](const TPicture& p) {
-        const TPictureRead read = ReadPuzzlePicture(ToGray(p.Image));
+        const TPictureRead read = ReadPuzzlePicture(GrayPicture(p.Image));
         const std::string digits = DigitsText(read);
         const bool exact = read.Found && digits == p.Truth;
         const bool wrong = read.Found && digits != p.Truth;
