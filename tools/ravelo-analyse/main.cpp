@@ -3,6 +3,7 @@
 #include "board/analysis.h"
 #include "board/generator.h"
 #include "board/puzzleline.h"
+#include "board/puzzletext.h"
 #include "board/solver.h"
 #include "bookmode.h"
 #include "puzzlefiles.h"
@@ -180,7 +181,7 @@ int GeneratePuzzles(const TOptions& options) {
                       << " of " << options.Generate << " made\n";
             return 1;
         }
-        for (const uint8_t d : made->Digits) out += d ? static_cast<char>('0' + d) : '.';
+        out += DigitsLine(made->Digits);
         out += ' ';
         out += static_cast<char>('0' + static_cast<int>(made->Rating));
         out += '\n';

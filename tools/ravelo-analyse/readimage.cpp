@@ -1,5 +1,6 @@
 #include "readimage.h"
 
+#include "board/puzzletext.h"
 #include "picturefile.h"
 
 #include <QCoreApplication>
@@ -60,9 +61,7 @@ int ReadImages(int argc, char** argv, const std::vector<std::string>& files, int
                 status = 1;
             continue;
         }
-        std::string line;
-        for (const uint8_t d : read.Read.Digits) line += d ? static_cast<char>('0' + d) : '.';
-        std::cout << line << std::endl;
+        std::cout << DigitsLine(read.Read.Digits) << std::endl;
     }
     if (!std::cout) {
         std::cerr << "ravelo-analyse: cannot write the results\n";

@@ -72,14 +72,10 @@ TScreenShot CaptureWindowBelow(const QWidget& mainWindow) {
     if (below == NoWindow)
         return Refused(QStringLiteral("Ravelo のすぐ下に読み取るウィンドウがありません。"));
     const std::optional<TScreenRect> rect = desktop->WindowRect(below);
-    QScreen* screen =
-        rect
-            ? QGuiApplication::screenAt(QRect(rect->X, rect->Y, rect->Width, rect->Height).center())
-            : nullptr;
+    const QRect window = rect ? QRect(rect->X, rect->Y, rect->Width, rect->Height) : QRect();
+    QScreen* screen = QGuiApplication::screenAt(window.center());
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect area = rect && screen ? QRect(rect->X, rect->Y, rect->Width, rect->Height)
-                                            .intersected(screen->virtualGeometry())
-                                      : QRect();
+    const QRect area = screen ? window.intersected(screen->virtualGeometry()) : QRect();
     if (area.isEmpty()) return Refused(QStringLiteral("下のウィンドウが画面に見えていません。"));
     QImage image = CoveredByOwnWindows(area) ? GrabUncovered(*screen, area) : Grab(*screen, area);
     if (image.isNull())

@@ -186,10 +186,8 @@ void TSolverCommands::PastePuzzleExecute() {
     if (data && data->hasImage()) {
         const QImage image = qvariant_cast<QImage>(data->imageData());
         if (!image.isNull()) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const TPictureFileRead read = ReadPicture(image, FReader);
-            QApplication::restoreOverrideCursor();
-            EnterRead(read, QStringLiteral("クリップボードの画像から問題を読めません。"));
+            EnterRead(QStringLiteral("クリップボードの画像から問題を読めません。"),
+                      [&] { return ReadPicture(image, FReader); });
             return;
         }
     }
@@ -205,36 +203,33 @@ void TSolverCommands::ReadScreenExecute() {
         Tell(shot.Error, true);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TPictureFileRead read = ReadPicture(shot.Image, FReader);
-    QApplication::restoreOverrideCursor();
-    EnterRead(read, QStringLiteral("画面から問題を読めません。"));
+    EnterRead(QStringLiteral("画面から問題を読めません。"),
+              [&] { return ReadPicture(shot.Image, FReader); });
 }
 
 void TSolverCommands::DropFileExecute(const QString& path) {
     if (Host.RunActive()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TPictureFileRead read = ReadPictureFile(path, FReader);
-    QApplication::restoreOverrideCursor();
     EnterRead(
-        read,
-        QStringLiteral("ファイル「%1」から問題を読めません。").arg(QFileInfo(path).fileName()));
+        QStringLiteral("ファイル「%1」から問題を読めません。").arg(QFileInfo(path).fileName()),
+        [&] { return ReadPictureFile(path, FReader); });
 }
 
-void TSolverCommands::EnterRead(const TPictureFileRead& read, const QString& headline) {
+void TSolverCommands::EnterRead(const QString& headline,
+                                const std::function<TPictureFileRead()>& reading) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TPictureFileRead read = reading();
+    QApplication::restoreOverrideCursor();
     if (read.Problem != TPictureProblem::None) {
         Tell(headline + QLatin1Char('\n') + PictureProblemText(read), true);
         return;
     }
-    // Through the text reader, so that clashing givens are refused in the same words.
-    std::string line, error;
-    for (const uint8_t d : read.Read.Digits) line += d ? static_cast<char>('0' + d) : '.';
-    std::array<uint8_t, 81> digits{};
-    if (!ReadPuzzleText(line, Board.Cross, digits, error)) {
-        Tell(headline + QLatin1Char('\n') + QString::fromStdString(error), true);
+    // Clashing givens are refused in the words of a pasted text.
+    const std::string clash = FirstClash(read.Read.Digits, Board.Cross);
+    if (!clash.empty()) {
+        Tell(headline + QLatin1Char('\n') + QString::fromStdString(clash), true);
         return;
     }
-    EnterDigits(digits);
+    EnterDigits(read.Read.Digits);
 }
 
 void TSolverCommands::EnterDigits(const std::array<uint8_t, 81>& digits) {

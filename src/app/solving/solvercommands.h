@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QShortcut;
@@ -66,9 +68,9 @@ private:
     void Tell(const QString& text, bool warning = false);
     void FocusMoved(QWidget* now);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Replaces the board by the puzzle, or says why it cannot (the reader's or the clash's
-    // reason after the headline) and changes nothing.
-    void EnterRead(const TPictureFileRead& read, const QString& headline);
+    // Reads a picture (under the wait cursor) and replaces the board by its puzzle, or says
+    // why it cannot (the reader's or the clash's reason after the headline) and changes nothing.
+    void EnterRead(const QString& headline, const std::function<TPictureFileRead()>& reading);
     void EnterDigits(const std::array<uint8_t, 81>& digits);
 
     TFormHost& Host;

@@ -6,9 +6,6 @@
 
 namespace ravelo {
 
-namespace {
-
-// Which unit of what kind holds two of the same digit, for the user; empty when none does.
 std::string FirstClash(const std::array<uint8_t, 81>& digits, bool cross) {
     // The unit's name: "%" stands for its number.
     const auto check = [&](const char* kind, int number, auto cellOf) -> std::string {
@@ -39,6 +36,14 @@ std::string FirstClash(const std::array<uint8_t, 81>& digits, bool cross) {
     if (clash.empty()) clash = check("右上がりの対角線", 0, [](int k) { return k * 8 + 8; });
     return clash;
 }
+
+std::string DigitsLine(const std::array<uint8_t, 81>& digits) {
+    std::string line;
+    for (const uint8_t d : digits) line += d ? static_cast<char>('0' + d) : '.';
+    return line;
+}
+
+namespace {
 
 bool Accept(const std::array<uint8_t, 81>& read, bool cross, std::array<uint8_t, 81>& digits,
             std::string& error) {

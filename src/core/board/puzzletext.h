@@ -25,6 +25,11 @@ bool ReadPuzzleText(std::string_view text, bool cross, std::array<uint8_t, 81>& 
 bool ReadPastedPuzzle(std::string_view html, std::string_view text, bool cross,
                       std::array<uint8_t, 81>& digits, std::string& error);
 
+// Which unit holds two of the same given digit (the diagonals too with cross), in the words the
+// readers above use; empty when none does.
+std::string FirstClash(const std::array<uint8_t, 81>& digits, bool cross);
+// The digits as one 81-character line: each digit, "." for 0.
+std::string DigitsLine(const std::array<uint8_t, 81>& digits);
 // The board as one 81-character line: the digit of each fixed cell, or with givensOnly of
 // each given cell only, and "." for every other cell.
 std::string BoardLine(const TNumMatrix& board, bool givensOnly);

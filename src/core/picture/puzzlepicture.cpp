@@ -21,7 +21,7 @@ std::string CellMessage(int row, int col, const char* what) {
 }
 
 // Two equal digits in a row, column or box mean a misread (or a picture of a wrong board).
-int FirstClash(const std::array<uint8_t, 81>& digits) {
+int FirstClashingCell(const std::array<uint8_t, 81>& digits) {
     for (int i = 0; i < 81; ++i) {
         if (!digits[i]) continue;
         const int r = i / 9, c = i % 9;
@@ -89,7 +89,7 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
             return read;
         }
     }
-    if (const int clash = FirstClash(read.Digits); clash >= 0) {
+    if (const int clash = FirstClashingCell(read.Digits); clash >= 0) {
         read.Digits = {};
         read.Error = CellMessage(clash / 9, clash % 9, "数字が同じ行・列・ブロックにもあります。");
         return read;
