@@ -5,6 +5,7 @@
 #include "glyphs.h"
 #include "picture/cellink.h"
 #include "picture/digitclassifier.h"
+#include "strokes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,9 @@ using namespace ravelo;
 using namespace ravelo::picture;
 
 namespace {
+
+constexpr int kStrokeVariants = 40;
+constexpr int kStrokePrototypes = 4;
 
 struct TSample {
     TDigitFeatures Features;
@@ -207,6 +211,42 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // Handwriting, in every way of writing each digit, with as many examples as a few fonts.
+    const auto uniform = [&rnd](double lo, double hi) { return rnd.Uniform(lo, hi); };
+    for (int d = 1; d <= 9; ++d)
+        for (int style = 0; style < glyphs::StrokeStyles(d); ++style)
+            for (const int height : heights)
+                for (int v = 0; v < kStrokeVariants; ++v) {
+                    const bool plain =
+                        v == 0 && (height == 9 || height == 12 || height == 16 || height == 30);
+                    // Handwriting varies more than a font: prototypes of several hands.
+                    const bool prototype = v < kStrokePrototypes && (height == 9 || height == 12 ||
+                                                                     height == 16 || height == 30);
+                    glyphs::TPen pen;
+                    if (!plain) {
+                        pen.Width = rnd.Uniform(0.05, 0.16);
+                        pen.Slant = rnd.Uniform(-0.1, 0.35);
+                        pen.Turn = rnd.Uniform(-0.1, 0.1);
+                        pen.Narrow = rnd.Uniform(0.45, 0.8);
+                        pen.Wobble = rnd.Uniform(0, 0.08);
+                    }
+                    const glyphs::TGlyph g =
+                        glyphs::DrawStrokeDigit(d, style, height, pen, uniform);
+                    const int cell =
+                        int(std::lround(height / (plain ? 0.6 : rnd.Uniform(0.32, 0.75))));
+                    int width = 0;
+                    const std::vector<uint8_t> px = CellWith(g, cell, rnd, plain, width);
+                    const TCellLook look = LookAtCell(px.data(), width, cell);
+                    if (look.Ink != TCellInk::Digit) continue;
+                    const bool keep = holdout && v % 5 == 4;
+                    (keep ? held : samples).push_back({look.Features, d - 1, -1});
+                    if (prototype && !keep) {
+                        for (int i = 0; i < kFeatureCount; ++i)
+                            prototypes.push_back(uint8_t(std::clamp(
+                                std::lround(look.Features[i] / PrototypeScale(i)), 0L, 255L)));
+                        prototypeDigits.push_back(uint8_t(d));
+                    }
+                }
     TNetwork net;
     net.Init(rnd);
     net.Train(samples, 8, rnd);
@@ -241,8 +281,8 @@ int main(int argc, char** argv) {
             sure += g.Sure;
             if (g.Sure && g.Digit != s.Digit + 1) {
                 ++wrongSure;
-                std::cout << "  sure but wrong: " << fonts[s.Font] << " " << s.Digit + 1 << " as "
-                          << g.Digit << '\n';
+                std::cout << "  sure but wrong: " << (s.Font < 0 ? "handwriting" : fonts[s.Font])
+                          << " " << s.Digit + 1 << " as " << g.Digit << '\n';
             }
         }
         std::cout << "held-out fonts: " << held.size() << " examples, " << ok << " right, " << sure
