@@ -32,9 +32,11 @@ TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& mod
     }
     const int best = int(std::max_element(logits, logits + 9) - logits);
     float total = 0;
-    for (const float l : logits) total += std::exp(l - logits[best]);
+    for (int d = 0; d < 9; ++d)
+        total += guess.Chances[size_t(d)] = std::exp(logits[d] - logits[best]);
+    for (float& c : guess.Chances) c /= total;
     guess.Digit = best + 1;
-    guess.Chance = 1.0f / total;
+    guess.Chance = guess.Chances[size_t(best)];
 
     // In the prototypes' bytes, whose squared differences add up fast in integers.
     constexpr int kShape = kFeatureCount - 1;

@@ -1,6 +1,7 @@
 #pragma once
 #include "picture/cellink.h"
 
+#include <array>
 #include <cstdint>
 
 namespace ravelo::picture {
@@ -24,11 +25,12 @@ struct TDigitModel {
 const TDigitModel& BuiltInDigitModel();
 
 struct TDigitGuess {
-    int Digit = 0;      // 1..9
-    bool Sure = false;  // both judges agree, by a clear margin
-    float Chance = 0;   // the network's
-    float Distance = 0; // to the nearest prototype
-    float Margin = 0;   // the nearest prototype of another digit, over Distance
+    int Digit = 0;                  // 1..9
+    bool Sure = false;              // both judges agree, by a clear margin
+    float Chance = 0;               // the network's
+    std::array<float, 9> Chances{}; // the network's, for each digit 1..9
+    float Distance = 0;             // to the nearest prototype
+    float Margin = 0;               // the nearest prototype of another digit, over Distance
 };
 
 TDigitGuess ClassifyDigit(const TDigitFeatures& features, const TDigitModel& model);

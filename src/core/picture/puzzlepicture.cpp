@@ -35,6 +35,63 @@ int FirstClashingCell(const std::array<uint8_t, 81>& digits) {
     return -1;
 }
 
+float ShapeDistance(const TDigitFeatures& a, const TDigitFeatures& b) {
+    float sum = 0;
+    for (int i = 0; i < kFeatureCount; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum);
+}
+
+// A program draws a digit alike in every cell it stands in, so where the judges doubt a shape
+// the picture can vouch for it: shapes alike are one digit, shapes apart are different digits,
+// and the network must name each group's every member so. Handwritten digits need this; a
+// font's rarely do.
+bool ReadByLikeness(const std::array<TCellLook, 81>& looks,
+                    const std::array<TDigitGuess, 81>& guesses, std::array<uint8_t, 81>& digits) {
+    constexpr float kAlike = 2.0f, kApart = 2.6f, kMinChance = 0.6f;
+    std::vector<int> cells;
+    for (int i = 0; i < 81; ++i)
+        if (looks[i].Ink == TCellInk::Digit) cells.push_back(i);
+    const size_t n = cells.size();
+    std::vector<size_t> group(n);
+    for (size_t a = 0; a < n; ++a) group[a] = a;
+    const auto root = [&group](size_t a) {
+        while (group[a] != a) a = group[a] = group[group[a]];
+        return a;
+    };
+    std::vector<float> distance(n * n);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) {
+            distance[a * n + b] =
+                ShapeDistance(looks[size_t(cells[a])].Features, looks[size_t(cells[b])].Features);
+            if (distance[a * n + b] < kAlike) group[root(a)] = root(b);
+        }
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b)
+            if (root(a) != root(b) && distance[a * n + b] < kApart) return false;
+    std::array<double, 81 * 9> logChance{};
+    for (size_t a = 0; a < n; ++a)
+        for (int d = 0; d < 9; ++d)
+            logChance[root(a) * 9 + size_t(d)] +=
+                std::log(std::max(1e-9f, guesses[size_t(cells[a])].Chances[size_t(d)]));
+    std::array<int, 81> label{};
+    uint16_t used = 0;
+    for (size_t a = 0; a < n; ++a) {
+        if (root(a) != a) continue;
+        const double* c = &logChance[a * 9];
+        const int d = int(std::max_element(c, c + 9) - c) + 1;
+        if (used & (1u << d)) return false;
+        used = uint16_t(used | (1u << d));
+        label[a] = d;
+    }
+    for (size_t a = 0; a < n; ++a) {
+        const TDigitGuess& g = guesses[size_t(cells[a])];
+        const int d = label[root(a)];
+        if (g.Digit != d || g.Chances[size_t(d - 1)] < kMinChance) return false;
+        digits[size_t(cells[a])] = uint8_t(d);
+    }
+    return true;
+}
+
 } // namespace
 
 TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
@@ -76,18 +133,25 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
             look.Ink = TCellInk::Open;
         else if (look.Ink == TCellInk::Digit && look.Height < small)
             look.Ink = TCellInk::Odd;
-        if (look.Ink == TCellInk::Digit) {
-            const TDigitGuess guess = ClassifyDigit(look.Features, model);
-            if (guess.Sure)
-                read.Digits[i] = uint8_t(guess.Digit);
-            else
-                look.Ink = TCellInk::Odd;
-        }
         if (look.Ink == TCellInk::Odd) {
-            read.Digits = {};
             read.Error = CellMessage(i / 9, i % 9, "マスが読み取れません。");
             return read;
         }
+    }
+    std::array<TDigitGuess, 81> guesses;
+    int unsure = -1;
+    for (int i = 80; i >= 0; --i) {
+        if (looks[i].Ink != TCellInk::Digit) continue;
+        guesses[i] = ClassifyDigit(looks[i].Features, model);
+        if (guesses[i].Sure)
+            read.Digits[i] = uint8_t(guesses[i].Digit);
+        else
+            unsure = i;
+    }
+    if (unsure >= 0 && !ReadByLikeness(looks, guesses, read.Digits)) {
+        read.Digits = {};
+        read.Error = CellMessage(unsure / 9, unsure % 9, "マスが読み取れません。");
+        return read;
     }
     if (const int clash = FirstClashingCell(read.Digits); clash >= 0) {
         read.Digits = {};
