@@ -109,11 +109,17 @@ private:
     // columns (Below), by running maxima within blocks of Reach: constant time a pixel.
     void RunMax(const uint8_t* a, int n, uint8_t* out, std::vector<uint8_t>& g) const {
         g.resize(size_t(n));
-        for (int i = 0; i < n; ++i) g[i] = i % Reach ? std::max(g[i - 1], a[i]) : a[i];
-        uint8_t tail = 0; // the rest of i's block
-        for (int i = n - 1; i >= 0; --i) {
-            tail = (i % Reach == Reach - 1 || i == n - 1) ? a[i] : std::max(tail, a[i]);
-            out[i] = std::max(tail, g[std::min(i + Reach - 1, n - 1)]);
+        for (int start = 0; start < n; start += Reach) {
+            const int end = std::min(n, start + Reach);
+            g[start] = a[start];
+            for (int i = start + 1; i < end; ++i) g[i] = std::max(g[i - 1], a[i]);
+        }
+        for (int start = (n - 1) / Reach * Reach; start >= 0; start -= Reach) {
+            uint8_t tail = 0; // the rest of i's block
+            for (int i = std::min(n, start + Reach) - 1; i >= start; --i) {
+                tail = std::max(tail, a[i]);
+                out[i] = std::max(tail, g[std::min(i + Reach - 1, n - 1)]);
+            }
         }
     }
 
@@ -123,10 +129,11 @@ private:
         {
             // Down the columns a block of rows at a time, so that memory is read in order.
             std::vector<uint8_t> head(size_t(W) * H);
-            for (int y = 0; y < H; ++y)
+            for (int y = 0, inBlock = 0; y < H;
+                 ++y, inBlock = inBlock + 1 == Reach ? 0 : inBlock + 1)
                 for (int x = 0; x < W; ++x)
                     head[size_t(y) * W + x] =
-                        y % Reach ? std::max(head[size_t(y - 1) * W + x], At(x, y)) : At(x, y);
+                        inBlock ? std::max(head[size_t(y - 1) * W + x], At(x, y)) : At(x, y);
             std::vector<uint8_t> tail(Px + size_t(H - 1) * W, Px + size_t(H) * W);
             for (int y = H - 1; y >= 0; --y) {
                 const bool last = y % Reach == Reach - 1 || y == H - 1;
@@ -141,7 +148,7 @@ private:
         std::vector<uint8_t> topMax(size_t(W), 0);
         for (int y = 0; y < H; ++y) {
             uint8_t leftMax = 0;
-            for (int x = 0; x < W; ++x) {
+            auto mark = [&](int x) {
                 const int v = At(x, y);
                 if (v <= 255 - kContrast) {
                     const int lim = v + kContrast;
@@ -156,7 +163,29 @@ private:
                 }
                 leftMax = std::max<uint8_t>(leftMax, uint8_t(v));
                 if (y < Reach) topMax[x] = std::max<uint8_t>(topMax[x], uint8_t(v));
+            };
+            if (y < Reach || y + 1 >= H || W <= Reach + 1) {
+                for (int x = 0; x < W; ++x) mark(x);
+                continue;
             }
+            for (int x = 0; x < Reach; ++x) mark(x);
+            // Away from the edges every neighbour is there: a branch-free loop the compiler
+            // turns into vector code, for this is most of the finder's time.
+            const uint8_t* px = Px + size_t(y) * W;
+            const uint8_t* up = &below[size_t(y - Reach) * W];
+            const uint8_t* down = &below[size_t(y + 1) * W];
+            const uint8_t* along = &ahead[size_t(y) * W];
+            uint8_t* h = &HMask[size_t(y) * W];
+            uint8_t* v = &VMask[size_t(y) * W];
+            // Brighter by: saturating byte differences, which vectorise.
+            const auto over = [](uint8_t a, uint8_t b) { return uint8_t(a > b ? a - b : 0); };
+            for (int x = Reach; x + 1 < W; ++x) {
+                const uint8_t p = px[x];
+                h[x] |= uint8_t((over(up[x], p) >= kContrast) & (over(down[x], p) >= kContrast));
+                v[x] |= uint8_t((over(along[x - Reach], p) >= kContrast) &
+                                (over(along[x + 1], p) >= kContrast));
+            }
+            mark(W - 1);
         }
     }
 
