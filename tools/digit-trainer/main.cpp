@@ -24,6 +24,11 @@ namespace {
 constexpr int kStrokeVariants = 40;
 constexpr int kStrokePrototypes = 4;
 
+bool IsPrototypeHeight(int height) {
+    return height == 8 || height == 9 || height == 10 || height == 12 || height == 16 ||
+           height == 30;
+}
+
 struct TSample {
     TDigitFeatures Features;
     int Digit; // 0..8
@@ -172,7 +177,7 @@ int main(int argc, char** argv) {
     TRandom rnd;
     std::vector<TSample> samples, held;
     std::vector<uint8_t> prototypes, prototypeDigits;
-    const int heights[] = {9, 12, 16, 22, 30, 44, 64};
+    const int heights[] = {8, 9, 10, 12, 16, 22, 30, 44, 64};
     for (size_t f = 0; f < fonts.size(); ++f) {
         std::unique_ptr<glyphs::TGlyphFont> font;
         try {
@@ -185,9 +190,9 @@ int main(int argc, char** argv) {
         for (int d = 1; d <= 9; ++d) {
             for (const int height : heights) {
                 for (int v = 0; v < 5; ++v) {
-                    // Small digits look different: prototypes at four sizes.
-                    const bool plain =
-                        v == 0 && (height == 9 || height == 12 || height == 16 || height == 30);
+                    // Small digits look different, and more so at each shift of a fraction of
+                    // a pixel: prototypes at six sizes, the smallest at three shifts.
+                    const bool plain = v < (height <= 12 ? 3 : 1) && IsPrototypeHeight(height);
                     const bool mono = !plain && rnd.Chance(0.12);
                     const double bolder = !plain && rnd.Chance(0.25) ? rnd.Uniform(0.01, 0.05) : 0;
                     const glyphs::TGlyph g =
@@ -217,11 +222,9 @@ int main(int argc, char** argv) {
         for (int style = 0; style < glyphs::StrokeStyles(d); ++style)
             for (const int height : heights)
                 for (int v = 0; v < kStrokeVariants; ++v) {
-                    const bool plain =
-                        v == 0 && (height == 9 || height == 12 || height == 16 || height == 30);
+                    const bool plain = v == 0 && IsPrototypeHeight(height);
                     // Handwriting varies more than a font: prototypes of several hands.
-                    const bool prototype = v < kStrokePrototypes && (height == 9 || height == 12 ||
-                                                                     height == 16 || height == 30);
+                    const bool prototype = v < kStrokePrototypes && IsPrototypeHeight(height);
                     glyphs::TPen pen;
                     if (!plain) {
                         pen.Width = rnd.Uniform(0.05, 0.16);
