@@ -15,6 +15,9 @@ namespace {
 // reach also takes small digits for lines, so it is tried only where a short one finds no
 // grid: in large pictures, whose lines may be thick.
 constexpr int kContrast = 12;
+// Tried last, where nothing else finds a grid: its evenly spaced lines that stop at the frame
+// are what keeps noise from passing for one.
+constexpr int kFaintContrast = 6;
 // The smallest grid side looked for: about 17 pixels a cell.
 constexpr int kMinSide = 150;
 // A row (column) is part of a line when this share of the grid's width (height) is line;
@@ -38,8 +41,9 @@ struct TSegment {
 class TFinder {
 public:
     // The line pixels of the picture; Find once Prepare has been called.
-    TFinder(const TGrayPicture& picture, int reach)
+    TFinder(const TGrayPicture& picture, int reach, int contrast = kContrast)
         : W(picture.Width), H(picture.Height), Px(picture.Pixels.data()), Reach(reach),
+          Contrast(contrast),
           // Lines cross each other; a crossing is dark on all sides and so breaks the other
           // line.
           JoinGap(reach + 2) {
@@ -97,7 +101,7 @@ public:
 private:
     int W, H;
     const uint8_t* Px;
-    int Reach, JoinGap;
+    int Reach, Contrast, JoinGap;
     std::vector<uint8_t> HMask, VMask;
     // Line pixels counted along each row (RowSum[y * (W + 1) + x] for x < .. ) and down each
     // column (ColSum[y * W + x] for y < ..).
@@ -150,8 +154,8 @@ private:
             uint8_t leftMax = 0;
             auto mark = [&](int x) {
                 const int v = At(x, y);
-                if (v <= 255 - kContrast) {
-                    const int lim = v + kContrast;
+                if (v <= 255 - Contrast) {
+                    const int lim = v + Contrast;
                     const int up =
                         y >= Reach ? below[size_t(y - Reach) * W + x] : (y ? topMax[x] : -1);
                     const int down = y + 1 < H ? below[size_t(y + 1) * W + x] : -1;
@@ -181,9 +185,9 @@ private:
             const auto over = [](uint8_t a, uint8_t b) { return uint8_t(a > b ? a - b : 0); };
             for (int x = Reach; x + 1 < W; ++x) {
                 const uint8_t p = px[x];
-                h[x] |= uint8_t((over(up[x], p) >= kContrast) & (over(down[x], p) >= kContrast));
-                v[x] |= uint8_t((over(along[x - Reach], p) >= kContrast) &
-                                (over(along[x + 1], p) >= kContrast));
+                h[x] |= uint8_t((over(up[x], p) >= Contrast) & (over(down[x], p) >= Contrast));
+                v[x] |= uint8_t((over(along[x - Reach], p) >= Contrast) &
+                                (over(along[x + 1], p) >= Contrast));
             }
             mark(W - 1);
         }
@@ -438,6 +442,9 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
     TFinder both = fine;
     both.Add(TFinder(negative, 12));
     if (std::optional<TGridLines> grid = find(std::move(both), false)) return grid;
+    // Scaled down to cells of 20 px, thin lines fade to a few levels of gray.
+    if (std::optional<TGridLines> grid = find(TFinder(picture, 12, kFaintContrast), false))
+        return grid;
     return std::nullopt;
 }
 
