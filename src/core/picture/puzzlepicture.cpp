@@ -47,27 +47,56 @@ float ShapeDistance(const TDigitFeatures& a, const TDigitFeatures& b) {
 // font's rarely do.
 bool ReadByLikeness(const std::array<TCellLook, 81>& looks,
                     const std::array<TDigitGuess, 81>& guesses, std::array<uint8_t, 81>& digits) {
-    constexpr float kAlike = 2.0f, kApart = 2.6f, kMinChance = 0.6f;
+    // Shapes join into groups nearest first (single linkage); the groups are taken where the
+    // next join is much farther than the last, that is where alike ends and apart begins.
+    // Nearer than kSame, two shapes are one drawing, up to compression noise.
+    constexpr float kGap = 1.3f, kSame = 0.25f, kMinChance = 0.6f;
     std::vector<int> cells;
     for (int i = 0; i < 81; ++i)
         if (looks[i].Ink == TCellInk::Digit) cells.push_back(i);
     const size_t n = cells.size();
+    if (n < 2) return false;
+    struct TPair {
+        float Distance;
+        size_t A, B;
+    };
+    std::vector<TPair> pairs;
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b)
+            pairs.push_back(
+                {ShapeDistance(looks[size_t(cells[a])].Features, looks[size_t(cells[b])].Features),
+                 a, b});
+    std::sort(pairs.begin(), pairs.end(),
+              [](const TPair& l, const TPair& r) { return l.Distance < r.Distance; });
     std::vector<size_t> group(n);
-    for (size_t a = 0; a < n; ++a) group[a] = a;
+    const auto reset = [&group] {
+        for (size_t a = 0; a < group.size(); ++a) group[a] = a;
+    };
     const auto root = [&group](size_t a) {
         while (group[a] != a) a = group[a] = group[group[a]];
         return a;
     };
-    std::vector<float> distance(n * n);
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b) {
-            distance[a * n + b] =
-                ShapeDistance(looks[size_t(cells[a])].Features, looks[size_t(cells[b])].Features);
-            if (distance[a * n + b] < kAlike) group[root(a)] = root(b);
+    reset();
+    std::vector<float> joins; // the distance of each join, nearest first
+    for (const TPair& p : pairs)
+        if (root(p.A) != root(p.B)) {
+            group[root(p.A)] = root(p.B);
+            joins.push_back(p.Distance);
         }
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b)
-            if (root(a) != root(b) && distance[a * n + b] < kApart) return false;
+    // After k joins there are n - k groups, at most 9 digits.
+    size_t cut = 0;
+    float best = 0;
+    for (size_t k = n > 10 ? n - 9 : 1; k < joins.size(); ++k)
+        if (const float gap = joins[k] / std::max(joins[k - 1], kSame); gap > best) {
+            best = gap;
+            cut = k;
+        }
+    if (best < kGap) return false;
+    reset();
+    for (const TPair& p : pairs) {
+        if (p.Distance > joins[cut - 1]) break;
+        group[root(p.A)] = root(p.B);
+    }
     std::array<double, 81 * 9> logChance{};
     for (size_t a = 0; a < n; ++a)
         for (int d = 0; d < 9; ++d)
