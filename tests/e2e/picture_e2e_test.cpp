@@ -9,6 +9,7 @@
 #include "frame/programfonts.h"
 #include "print/boardprint.h"
 #include "scratchdir.h"
+#include "testchromium.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,38 +56,12 @@ window.onload = () => { document.title = 'puzzles-ready'; };
 class TChromiumPage {
 public:
     explicit TChromiumPage(const QString& page) {
-        const QString home = QString::fromStdString(Dir.File("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        Browser.setProcessEnvironment(env);
-        Browser.setStandardOutputFile(QProcess::nullDevice());
-        Browser.setStandardErrorFile(QProcess::nullDevice());
-        QStringList args{QStringLiteral("--user-data-dir=") +
-                             QString::fromStdString(Dir.File("profile")),
-                         QStringLiteral("--no-first-run"),
-                         QStringLiteral("--no-default-browser-check"),
-                         QStringLiteral("--password-store=basic"),
-                         QStringLiteral("--disable-background-networking"),
-                         QStringLiteral("--disable-component-update"),
-                         QStringLiteral("--disable-sync"),
-                         QStringLiteral("--disable-gpu"),
-                         QStringLiteral("--ozone-platform=x11"),
-                         QStringLiteral("--window-position=0,0"),
-                         QStringLiteral("--window-size=800,600")};
-        if (::geteuid() == 0) args << QStringLiteral("--no-sandbox");
-        args << QStringLiteral("file://") + page;
-        Browser.start(QStringLiteral("chromium"), args);
+        StartTestChromium(
+            Browser, Dir,
+            {QStringLiteral("--ozone-platform=x11"), QStringLiteral("--window-position=0,0")},
+            QStringLiteral("file://") + page);
     }
-    ~TChromiumPage() {
-        if (Browser.state() == QProcess::NotRunning) return;
-        Browser.terminate();
-        if (!Browser.waitForFinished(10000)) {
-            Browser.kill();
-            Browser.waitForFinished();
-        }
-    }
+    ~TChromiumPage() { StopTestChromium(Browser); }
 
     // True once the browser's window shows the whole page.
     bool WaitReady() {

@@ -6,6 +6,7 @@
 // read through the browser's debugging port on loopback. Everything the browser writes stays in
 // a scratch folder that goes with the object.
 #include "scratchdir.h"
+#include "testchromium.h"
 #include "typingcheck.h"
 
 #include <QJsonArray>
@@ -51,33 +52,14 @@ public:
     explicit TChromiumLogin(TDisplay display = TDisplay::X11) : FDisplay(display) {
         const std::filesystem::path page = FDir.Path() / "login.html";
         WriteFile(page, Page);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString home = QString::fromStdString(FDir.File("home"));
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_CACHE_HOME", home + "/.cache");
-        FBrowser.setProcessEnvironment(env);
-        FBrowser.setStandardOutputFile(QProcess::nullDevice());
-        FBrowser.setStandardErrorFile(QProcess::nullDevice());
-        QStringList args{"--user-data-dir=" + QString::fromStdString(FDir.File("profile")),
-                         "--no-first-run",
-                         "--no-default-browser-check",
-                         "--password-store=basic",
-                         "--disable-background-networking",
-                         "--disable-component-update",
-                         "--disable-sync",
-                         "--disable-gpu",
-                         "--incognito",
-                         "--window-size=800,600"};
+        QStringList args{"--incognito"};
         if (display == TDisplay::X11)
             args << "--ozone-platform=x11"
                  << "--window-position=0,0";
         else // the port goes to DevToolsActivePort in the profile
             args << "--ozone-platform=wayland"
                  << "--remote-debugging-port=0";
-        if (::geteuid() == 0) args << "--no-sandbox";
-        args << "file://" + QString::fromStdString(page.string());
-        FBrowser.start("chromium", args);
+        StartTestChromium(FBrowser, FDir, args, "file://" + QString::fromStdString(page.string()));
     }
     ~TChromiumLogin() { Stop(); }
     TChromiumLogin(const TChromiumLogin&) = delete;
@@ -126,14 +108,7 @@ public:
 
     const QByteArray& Window() const { return FWindow; }
 
-    void Stop() {
-        if (FBrowser.state() == QProcess::NotRunning) return;
-        FBrowser.terminate();
-        if (!FBrowser.waitForFinished(10000)) {
-            FBrowser.kill();
-            FBrowser.waitForFinished();
-        }
-    }
+    void Stop() { StopTestChromium(FBrowser); }
 
     // True when a file the browser wrote holds the text, as it is or as the page's hex.
     bool ProfileHolds(const std::string& text) const {
