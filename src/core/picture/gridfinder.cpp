@@ -185,9 +185,10 @@ private:
             const auto over = [](uint8_t a, uint8_t b) { return uint8_t(a > b ? a - b : 0); };
             for (int x = Reach; x + 1 < W; ++x) {
                 const uint8_t p = px[x];
-                h[x] |= uint8_t((over(up[x], p) >= Contrast) & (over(down[x], p) >= Contrast));
-                v[x] |= uint8_t((over(along[x - Reach], p) >= Contrast) &
-                                (over(along[x + 1], p) >= Contrast));
+                h[x] |=
+                    uint8_t(int(over(up[x], p) >= Contrast) & int(over(down[x], p) >= Contrast));
+                v[x] |= uint8_t(int(over(along[x - Reach], p) >= Contrast) &
+                                int(over(along[x + 1], p) >= Contrast));
             }
             mark(W - 1);
         }
