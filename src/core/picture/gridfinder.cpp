@@ -109,45 +109,34 @@ private:
 
     uint8_t At(int x, int y) const { return Px[size_t(y) * W + x]; }
 
-    // The brightest pixel of each run of Reach pixels, forward along rows (Ahead) and down
-    // columns (Below), by running maxima within blocks of Reach: constant time a pixel.
-    void RunMax(const uint8_t* a, int n, uint8_t* out, std::vector<uint8_t>& g) const {
-        g.resize(size_t(n));
-        for (int start = 0; start < n; start += Reach) {
-            const int end = std::min(n, start + Reach);
-            g[start] = a[start];
-            for (int i = start + 1; i < end; ++i) g[i] = std::max(g[i - 1], a[i]);
-        }
-        for (int start = (n - 1) / Reach * Reach; start >= 0; start -= Reach) {
-            uint8_t tail = 0; // the rest of i's block
-            for (int i = std::min(n, start + Reach) - 1; i >= start; --i) {
-                tail = std::max(tail, a[i]);
-                out[i] = std::max(tail, g[std::min(i + Reach - 1, n - 1)]);
-            }
-        }
+    // The brightest pixel of each run of Reach pixels (cut short at the picture's edge),
+    // forward along rows (ahead) and down columns (below), by runs doubling in length: each
+    // step is the brighter of two shifted copies, which the compiler turns into vector code.
+    template <class Step> void Doubling(Step step) const {
+        int length = 1;
+        for (; 2 * length <= Reach; length *= 2) step(length);
+        // Two runs of the length reached, overlapping, cover Reach.
+        if (length < Reach) step(Reach - length);
     }
 
     void Masks() {
-        std::vector<uint8_t> ahead(size_t(W) * H), below(size_t(W) * H), g;
-        for (int y = 0; y < H; ++y) RunMax(Px + size_t(y) * W, W, &ahead[size_t(y) * W], g);
-        {
-            // Down the columns a block of rows at a time, so that memory is read in order.
-            std::vector<uint8_t> head(size_t(W) * H);
-            for (int y = 0, inBlock = 0; y < H;
-                 ++y, inBlock = inBlock + 1 == Reach ? 0 : inBlock + 1)
-                for (int x = 0; x < W; ++x)
-                    head[size_t(y) * W + x] =
-                        inBlock ? std::max(head[size_t(y - 1) * W + x], At(x, y)) : At(x, y);
-            std::vector<uint8_t> tail(Px + size_t(H - 1) * W, Px + size_t(H) * W);
-            for (int y = H - 1; y >= 0; --y) {
-                const bool last = y % Reach == Reach - 1 || y == H - 1;
-                const uint8_t* g2 = &head[size_t(std::min(y + Reach - 1, H - 1)) * W];
-                for (int x = 0; x < W; ++x) {
-                    tail[x] = last ? At(x, y) : std::max(tail[x], At(x, y));
-                    below[size_t(y) * W + x] = std::max(tail[x], g2[x]);
-                }
-            }
+        std::vector<uint8_t> ahead(Px, Px + size_t(W) * H);
+        std::vector<uint8_t> below = ahead;
+        std::vector<uint8_t> row(static_cast<size_t>(W));
+        for (int y = 0; y < H; ++y) {
+            uint8_t* a = &ahead[size_t(y) * W];
+            Doubling([&](int shift) {
+                for (int x = 0; x + shift < W; ++x) row[x] = std::max(a[x], a[x + shift]);
+                std::copy(row.begin(), row.end() - std::min(shift, W), a);
+            });
         }
+        Doubling([&](int shift) {
+            for (int y = 0; y + shift < H; ++y) {
+                uint8_t* to = &below[size_t(y) * W];
+                const uint8_t* from = &below[size_t(y + shift) * W];
+                for (int x = 0; x < W; ++x) to[x] = std::max(to[x], from[x]);
+            }
+        });
         // Before the first Reach pixels of a row (column) the window is what there is.
         std::vector<uint8_t> topMax(size_t(W), 0);
         for (int y = 0; y < H; ++y) {
