@@ -178,6 +178,22 @@ int main(int argc, char** argv) {
     std::vector<TSample> samples, held;
     std::vector<uint8_t> prototypes, prototypeDigits;
     const int heights[] = {8, 9, 10, 12, 16, 22, 30, 44, 64};
+    // A drawn digit, set in a cell as a screenshot shows it, is an example as the reader sees
+    // it, kept out for judging or learned from, and perhaps a prototype.
+    const auto learn = [&](const glyphs::TGlyph& g, int height, bool plain, int digit, int font,
+                           bool keep, bool prototype) {
+        const int cell = int(std::lround(height / (plain ? 0.6 : rnd.Uniform(0.32, 0.75))));
+        int width = 0;
+        const std::vector<uint8_t> px = CellWith(g, cell, rnd, plain, width);
+        const TCellLook look = LookAtCell(px.data(), width, cell);
+        if (look.Ink != TCellInk::Digit) return;
+        (keep ? held : samples).push_back({look.Features, digit - 1, font});
+        if (!prototype || keep) return;
+        for (int i = 0; i < kFeatureCount; ++i)
+            prototypes.push_back(
+                uint8_t(std::clamp(std::lround(look.Features[i] / PrototypeScale(i)), 0L, 255L)));
+        prototypeDigits.push_back(uint8_t(digit));
+    };
     for (size_t f = 0; f < fonts.size(); ++f) {
         std::unique_ptr<glyphs::TGlyphFont> font;
         try {
@@ -199,19 +215,7 @@ int main(int argc, char** argv) {
                         font->Draw(char32_t('0' + d), height, rnd.Uniform(0, 1), rnd.Uniform(0, 1),
                                    mono, bolder);
                     if (g.Width == 0) continue;
-                    const int cell =
-                        int(std::lround(height / (plain ? 0.6 : rnd.Uniform(0.32, 0.75))));
-                    int width = 0;
-                    const std::vector<uint8_t> px = CellWith(g, cell, rnd, plain, width);
-                    const TCellLook look = LookAtCell(px.data(), width, cell);
-                    if (look.Ink != TCellInk::Digit) continue;
-                    (keep ? held : samples).push_back({look.Features, d - 1, int(f)});
-                    if (plain && !keep) {
-                        for (int i = 0; i < kFeatureCount; ++i)
-                            prototypes.push_back(uint8_t(std::clamp(
-                                std::lround(look.Features[i] / PrototypeScale(i)), 0L, 255L)));
-                        prototypeDigits.push_back(uint8_t(d));
-                    }
+                    learn(g, height, plain, d, int(f), keep, plain);
                 }
             }
         }
@@ -235,20 +239,7 @@ int main(int argc, char** argv) {
                     }
                     const glyphs::TGlyph g =
                         glyphs::DrawStrokeDigit(d, style, height, pen, uniform);
-                    const int cell =
-                        int(std::lround(height / (plain ? 0.6 : rnd.Uniform(0.32, 0.75))));
-                    int width = 0;
-                    const std::vector<uint8_t> px = CellWith(g, cell, rnd, plain, width);
-                    const TCellLook look = LookAtCell(px.data(), width, cell);
-                    if (look.Ink != TCellInk::Digit) continue;
-                    const bool keep = holdout && v % 5 == 4;
-                    (keep ? held : samples).push_back({look.Features, d - 1, -1});
-                    if (prototype && !keep) {
-                        for (int i = 0; i < kFeatureCount; ++i)
-                            prototypes.push_back(uint8_t(std::clamp(
-                                std::lround(look.Features[i] / PrototypeScale(i)), 0L, 255L)));
-                        prototypeDigits.push_back(uint8_t(d));
-                    }
+                    learn(g, height, plain, d, -1, holdout && v % 5 == 4, prototype);
                 }
     TNetwork net;
     net.Init(rnd);
