@@ -1,5 +1,7 @@
 #include "fontbridge.h"
 
+#include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 
 namespace ravelo {
@@ -19,8 +21,23 @@ void InstallFontSubstitutions() {
 }
 
 namespace {
+// The face a Windows name stands for: itself when installed, else the first of its
+// substitutions that is. Asked for a name it does not have, Qt sorts every installed font for
+// each script of the text, on each font: a third of the start-up time.
+QString InstalledFamily(const QString& family) {
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& name : QFontDatabase::families()) names.insert(name.toCaseFolded());
+        return names;
+    }();
+    if (installed.contains(family.toCaseFolded())) return family;
+    for (const QString& substitute : QFont::substitutes(family))
+        if (installed.contains(substitute.toCaseFolded())) return substitute;
+    return family;
+}
+
 QFont Plain(const QString& family, QFont::Weight weight) {
-    QFont f(family);
+    QFont f(InstalledFamily(family));
     f.setWeight(weight);
     f.setStyle(QFont::StyleNormal);
     f.setUnderline(false);

@@ -10,7 +10,8 @@ void InstallFontSubstitutions();
 
 // A font with every attribute set (family, size, weight, no italic, underline or strike-out),
 // so that nothing is taken over from the font of the widget it is drawn on. Pixel sizes are
-// given at 96 dpi.
+// given at 96 dpi. A Windows name that is not installed becomes the installed face of its
+// substitutions, so the font's family() names that face.
 QFont PixelFont(const QString& family, int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont PointFont(const QString& family, int pointSize, QFont::Weight weight = QFont::Normal);
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -170,7 +171,9 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
     EXPECT_EQ(answer->width(), 80);
     EXPECT_EQ(answer->palette().color(QPalette::Base), QColor(255, 221, 170));
     EXPECT_EQ(answer->palette().color(QPalette::Text), QColor(0, 0, 128));
-    EXPECT_EQ(answer->font().family(), QStringLiteral("Arial"));
+    // Arial, as the face that stands for it here.
+    EXPECT_EQ(QFontInfo(answer->font()).family(),
+              QFontInfo(QFont(QStringLiteral("Arial"))).family());
     EXPECT_TRUE(answer->font().bold());
     EXPECT_EQ(answer->font().pixelSize(), 21);
     // Every button has room on its bar: none is left to the bar's overflow menu.
