@@ -211,9 +211,11 @@ int main(int argc, char** argv) {
                     const bool plain = v < (height <= 12 ? 3 : 1) && IsPrototypeHeight(height);
                     const bool mono = !plain && rnd.Chance(0.12);
                     const double bolder = !plain && rnd.Chance(0.25) ? rnd.Uniform(0.01, 0.05) : 0;
+                    // Drawn in this order, as GCC evaluated the arguments when they were
+                    // drawn in the call, so that the model stays what it was.
+                    const double shiftY = rnd.Uniform(0, 1), shiftX = rnd.Uniform(0, 1);
                     const glyphs::TGlyph g =
-                        font->Draw(char32_t('0' + d), height, rnd.Uniform(0, 1), rnd.Uniform(0, 1),
-                                   mono, bolder);
+                        font->Draw(char32_t('0' + d), height, shiftX, shiftY, mono, bolder);
                     if (g.Width == 0) continue;
                     learn(g, height, plain, d, int(f), keep, plain);
                 }
