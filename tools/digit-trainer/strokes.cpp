@@ -101,11 +101,14 @@ const std::vector<std::vector<TStyle>>& Styles() {
     return styles;
 }
 
-// A Catmull-Rom curve through the points.
-std::vector<TPoint> Curve(const std::vector<TPoint>& p) {
+bool Closed(const std::vector<TPoint>& p) {
+    return std::hypot(p.front().X - p.back().X, p.front().Y - p.back().Y) < 1e-9;
+}
+
+// A Catmull-Rom curve through the points; a closed one (last point the first) goes round.
+std::vector<TPoint> Curve(const std::vector<TPoint>& p, bool closed) {
     if (p.size() < 3) return p;
     std::vector<TPoint> out;
-    const bool closed = std::hypot(p.front().X - p.back().X, p.front().Y - p.back().Y) < 1e-9;
     const int n = int(p.size());
     auto at = [&](int i) {
         if (closed) return p[size_t(((i % (n - 1)) + (n - 1)) % (n - 1))];
@@ -143,11 +146,10 @@ TGlyph DrawStrokeDigit(int digit, int style, int digitHeight, const TPen& pen,
             p.X += pen.Wobble > 0 ? uniform(-pen.Wobble, pen.Wobble) : 0;
             p.Y += pen.Wobble > 0 ? uniform(-pen.Wobble, pen.Wobble) : 0;
         }
-        if (stroke.Smooth && points.size() > 2 &&
-            std::hypot(stroke.Points.front().X - stroke.Points.back().X,
-                       stroke.Points.front().Y - stroke.Points.back().Y) < 1e-9)
-            points.back() = points.front();
-        std::vector<TPoint> line = stroke.Smooth ? Curve(points) : points;
+        // A ring stays closed however its points moved.
+        const bool closed = stroke.Smooth && points.size() > 2 && Closed(stroke.Points);
+        if (closed) points.back() = points.front();
+        std::vector<TPoint> line = stroke.Smooth ? Curve(points, closed) : points;
         for (TPoint& p : line) {
             const double x = (p.X - 0.5) * pen.Narrow * h, y = (p.Y - 0.5) * h;
             const double xs = x - pen.Slant * y;
@@ -168,10 +170,9 @@ TGlyph DrawStrokeDigit(int digit, int style, int digitHeight, const TPen& pen,
     g.Height = int(std::ceil(y1 + r + 1 - oy)) + 1;
     std::vector<double> nearest(size_t(g.Width) * g.Height, 1e30);
     for (const auto& line : lines)
-        for (size_t i = 0; i + 1 < line.size() || (line.size() == 1 && i == 0); ++i) {
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
             const TPoint a{line[i].X - ox, line[i].Y - oy};
-            const TPoint b =
-                i + 1 < line.size() ? TPoint{line[i + 1].X - ox, line[i + 1].Y - oy} : a;
+            const TPoint b{line[i + 1].X - ox, line[i + 1].Y - oy};
             const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
             const int px0 = std::max(0, int(std::min(a.X, b.X) - r - 2)),
                       px1 = std::min(g.Width - 1, int(std::max(a.X, b.X) + r + 2));

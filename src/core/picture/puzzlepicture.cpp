@@ -77,26 +77,24 @@ bool ReadByLikeness(const std::array<TCellLook, 81>& looks,
         return a;
     };
     reset();
-    std::vector<float> joins; // the distance of each join, nearest first
+    std::vector<const TPair*> joins; // nearest first
     for (const TPair& p : pairs)
         if (root(p.A) != root(p.B)) {
             group[root(p.A)] = root(p.B);
-            joins.push_back(p.Distance);
+            joins.push_back(&p);
         }
     // After k joins there are n - k groups, at most 9 digits.
     size_t cut = 0;
     float best = 0;
     for (size_t k = n > 10 ? n - 9 : 1; k < joins.size(); ++k)
-        if (const float gap = joins[k] / std::max(joins[k - 1], kSame); gap > best) {
+        if (const float gap = joins[k]->Distance / std::max(joins[k - 1]->Distance, kSame);
+            gap > best) {
             best = gap;
             cut = k;
         }
     if (best < kGap) return false;
     reset();
-    for (const TPair& p : pairs) {
-        if (p.Distance > joins[cut - 1]) break;
-        group[root(p.A)] = root(p.B);
-    }
+    for (size_t k = 0; k < cut; ++k) group[root(joins[k]->A)] = root(joins[k]->B);
     std::array<double, 81 * 9> logChance{};
     for (size_t a = 0; a < n; ++a)
         for (int d = 0; d < 9; ++d)
