@@ -1,20 +1,25 @@
 #include "dialogrecorder.h"
 #include "files/sjis.h"
+#include "frame/programicon.h"
 #include "shell/application.h"
 #include "shell/dialogframe.h"
+#include "shell/programstyle.h"
 #include "shell/usermessages.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 namespace ravelo {
@@ -148,6 +153,39 @@ TEST(MessageBoxesTest, ASaveNameWithoutItsSuffixAsksBeforeReplacingTheFile) {
         EXPECT_TRUE(question.contains(QStringLiteral("board.pdf"))) << question.toStdString();
         EXPECT_EQ(chosen, replace ? existing : QString());
     }
+}
+
+// The program's style reads some pictures itself, to spare the start-up the image-format
+// plugins: what it draws must be what the toolkit draws.
+TEST(ProgramStyleTest, DrawsWhatItsBaseStyleDraws) {
+    TProgramStyle ours(QStringLiteral("fusion"));
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    ASSERT_TRUE(fusion);
+    auto render = [](QStyle& style, const QString& title) {
+        QGroupBox box(title);
+        box.setStyle(&style);
+        box.resize(120, 60);
+        QImage image(box.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        box.render(&image);
+        return image;
+    };
+    for (const QString& title : {QString(), QStringLiteral("属性")})
+        EXPECT_EQ(render(ours, title), render(*fusion, title)) << title.toStdString();
+    for (const auto icon :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (const int side : {8, 16, 32})
+            EXPECT_EQ(ours.standardIcon(icon).pixmap(side).toImage(),
+                      fusion->standardIcon(icon).pixmap(side).toImage())
+                << icon << " at " << side;
+    // An icon of the program's files is a QIcon of the file, with its double-density drawing
+    // wherever the screen has twice the pixels.
+    const QString file = QStringLiteral(":/icons/site-add.png");
+    const QIcon mine = PngIcon({file});
+    EXPECT_EQ(mine.pixmap(QSize(12, 12)).toImage(), QIcon(file).pixmap(QSize(12, 12)).toImage());
+    const QImage dense = mine.pixmap(QSize(12, 12), 2.0).toImage();
+    EXPECT_EQ(dense.size(), QSize(24, 24));
+    EXPECT_EQ(dense, ReadPng(QStringLiteral(":/icons/site-add@2x.png")).toImage());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "files/datalist.h"
 #include "files/sjis.h"
 #include "frame/formhost.h"
+#include "frame/programicon.h"
 #include "mactionlist.h"
 #include "shell/application.h"
 #include "shell/dialogtext.h"
@@ -196,7 +197,7 @@ void TQuizBookPanel::BuildCommandBar() {
                       const QString& hint, bool enabled, const char* icon,
                       void (TQuizBookPanel::*handler)()) {
         QAction* a = FActions->AddAction(QLatin1String(name), category, caption, hint, enabled);
-        a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
+        a->setIcon(PngIcon({QStringLiteral(":/icons/") + QLatin1String(icon)}));
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         FCommandBar->addAction(a);
         if (auto* b = qobject_cast<QToolButton*>(FCommandBar->widgetForAction(a))) {
@@ -254,7 +255,7 @@ void TQuizBookPanel::BuildSiteRow() {
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setAccessibleName(hint);
-        b->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
+        b->setIcon(PngIcon({QStringLiteral(":/icons/") + QLatin1String(icon)}));
         b->setIconSize(QSize(12, 12));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::TabFocus);

@@ -1,8 +1,10 @@
 #include "shell/application.h"
 #include "files/sjis.h"
+#include "shell/programstyle.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
@@ -34,7 +36,10 @@ void SetApplicationTitle(const QString& title) {
     Title() = title;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The style the user chose (-style, the desktop's), wrapped.
+    setStyle(new TProgramStyle(style()->name()));
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     return RunReportingErrors(FReports, [&] { return QApplication::notify(receiver, event); });
