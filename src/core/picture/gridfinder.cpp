@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,9 @@ constexpr int kMinSide = 150;
 // between two lines some row must have at most kGapShare.
 constexpr double kLineShare = 0.45;
 constexpr double kGapShare = 0.2;
+// A step from the grid's ground to another, standing for a missing outer line, runs along
+// this share of the grid.
+constexpr double kEdgeShare = 0.8;
 // No picture may keep the finder busy for long.
 constexpr int kMaxCandidates = 300;
 constexpr int kMaxBands = 400;
@@ -52,8 +56,11 @@ public:
         Masks();
     }
 
-    // The other's line pixels count too (the negative's, where a grid's lines are light).
+    // The other's line pixels count too (the negative's, where a grid's lines are light). A
+    // board of tiles may end without a line of its own, where its ground meets the picture's:
+    // such a step stands for a missing outer line.
     void Add(const TFinder& other) {
+        StepFrames = true;
         for (size_t i = 0; i < HMask.size(); ++i) {
             HMask[i] |= other.HMask[i];
             VMask[i] |= other.VMask[i];
@@ -102,6 +109,7 @@ private:
     int W, H;
     const uint8_t* Px;
     int Reach, Contrast, JoinGap;
+    bool StepFrames = false;
     std::vector<uint8_t> HMask, VMask;
     // Line pixels counted along each row (RowSum[y * (W + 1) + x] for x < .. ) and down each
     // column (ColSum[y * W + x] for y < ..).
@@ -259,11 +267,12 @@ private:
 
     // Ten bands evenly spaced, spanning between minSpan and maxSpan, with a quiet row between
     // each two. One inner line may be missing (scaled down, a line between a shaded and a
-    // white box fades), and the outer lines where the grid meets the picture's edge (lo, hi).
-    // The best few, those that miss least and are most even first.
-    template <class Quiet>
-    static std::vector<TFit> Lattice(const std::vector<TBand>& bands, double minSpan,
-                                     double maxSpan, int lo, int hi, Quiet quiet) {
+    // white box fades), and the outer lines where the grid meets the picture's edge (lo, hi)
+    // or ends in a step to another ground (edge: where, if anywhere near). The best few, those
+    // that miss least and are most even first.
+    template <class Quiet, class Edge>
+    std::vector<TFit> Lattice(const std::vector<TBand>& bands, double minSpan, double maxSpan,
+                              int lo, int hi, Quiet quiet, Edge edge) const {
         std::vector<TFit> fits;
         for (size_t i = 0; i < bands.size(); ++i) {
             for (size_t j = i + 1; j < bands.size(); ++j) {
@@ -278,6 +287,7 @@ private:
                     TFit fit;
                     fit.Step = step;
                     int missing = 0, edges = 0;
+                    std::optional<int> frame;
                     double uneven = 0;
                     size_t k = 0;
                     bool ok = true;
@@ -300,7 +310,10 @@ private:
                         if ((n == 0 && std::abs(want - lo) <= tol) ||
                             (n == 9 && std::abs(want - hi) <= tol))
                             ++edges;
-                        else if (n % 9 && !missing)
+                        else if (n % 9 == 0 && (frame = edge(want, tol))) {
+                            fit.Lines[n] = {*frame, *frame};
+                            ++edges;
+                        } else if (n % 9 && !missing)
                             ++missing;
                         else
                             ok = false;
@@ -321,17 +334,48 @@ private:
         return fits;
     }
 
+    // Where frames may be steps, a function of where a line is wanted and how near it must be:
+    // the line across (at pixel(across, along) for along in a..b) where nearly every pixel
+    // differs from the one two before it, if any. The line stands in the step's middle. Each
+    // line is counted once: the lattice asks for the same ones many times.
+    template <class Pixel> auto StepEdges(int a, int b, int size, Pixel pixel) const {
+        return [this, a, b, size, pixel,
+                counts = std::vector<int>(StepFrames ? size_t(size) : 0, -1)](
+                   double want, double tol) mutable -> std::optional<int> {
+            if (!StepFrames) return std::nullopt;
+            std::optional<int> best;
+            int bestCount = int(kEdgeShare * (b - a + 1)) - 1;
+            for (int at = std::max(2, int(std::ceil(want - tol)));
+                 at <= std::min(size - 1, int(std::floor(want + tol))); ++at) {
+                int& count = counts[size_t(at)];
+                if (count < 0) {
+                    count = 0;
+                    for (int t = a; t <= b; ++t)
+                        count += std::abs(int(pixel(at, t)) - int(pixel(at - 2, t))) >= Contrast;
+                }
+                if (count > bestCount) {
+                    bestCount = count;
+                    best = at - 1;
+                }
+            }
+            return best;
+        };
+    }
+
     std::vector<TFit> RowLattice(int a, int b, int y0, int y1, double minSpan,
                                  double maxSpan) const {
         const int len = b - a + 1;
         const std::vector<TBand> bands = Bands(std::max(0, y0), std::min(H - 1, y1), [&](int y) {
             return RowCount(y, a, b) >= kLineShare * len;
         });
-        return Lattice(bands, minSpan, maxSpan, 0, H - 1, [&](int from, int to) {
-            for (int y = std::max(0, from); y <= std::min(H - 1, to); ++y)
-                if (RowCount(y, a, b) <= kGapShare * len) return true;
-            return false;
-        });
+        return Lattice(
+            bands, minSpan, maxSpan, 0, H - 1,
+            [&](int from, int to) {
+                for (int y = std::max(0, from); y <= std::min(H - 1, to); ++y)
+                    if (RowCount(y, a, b) <= kGapShare * len) return true;
+                return false;
+            },
+            StepEdges(a, b, H, [&](int y, int x) { return At(x, y); }));
     }
 
     std::vector<TFit> ColLattice(int x0, int x1, int y0, int y1, double minSpan,
@@ -340,11 +384,14 @@ private:
         const std::vector<TBand> bands = Bands(std::max(0, x0), std::min(W - 1, x1), [&](int x) {
             return ColCount(x, y0, y1) >= kLineShare * len;
         });
-        return Lattice(bands, minSpan, maxSpan, 0, W - 1, [&](int from, int to) {
-            for (int x = std::max(0, from); x <= std::min(W - 1, to); ++x)
-                if (ColCount(x, y0, y1) <= kGapShare * len) return true;
-            return false;
-        });
+        return Lattice(
+            bands, minSpan, maxSpan, 0, W - 1,
+            [&](int from, int to) {
+                for (int x = std::max(0, from); x <= std::min(W - 1, to); ++x)
+                    if (ColCount(x, y0, y1) <= kGapShare * len) return true;
+                return false;
+            },
+            StepEdges(y0, y1, W, [&](int x, int y) { return At(x, y); }));
     }
 
     // A grid's inner lines stop at its frame. A fit shifted by a cell takes some other line

@@ -169,6 +169,29 @@ TEST(PuzzlePicture, ReadsTilesSetApart) {
     }
 }
 
+// A board of tiles on a ground of its own, with light lines round its boxes but none along its
+// top and right side, where the board's ground simply ends against the picture's.
+TEST(PuzzlePicture, TakesTheStepToThePicturesGroundForAMissingFrameLine) {
+    const int cell = 24, gap = 4, side = 9 * cell, left = 40, top = 30;
+    TPicturePainter p(side + 80, side + 60, 35);
+    p.Fill(left, top, side, side, 80);
+    const glyphs::TGlyphFont font(TestFont("truetype/dejavu/DejaVuSans-Bold.ttf"));
+    for (int i = 0; i < 81; ++i) {
+        const int x = left + i % 9 * cell, y = top + i / 9 * cell;
+        p.Fill(x + gap / 2, y + gap / 2, cell - gap, cell - gap, 125);
+        if (kPicturePuzzle[i] != '.')
+            p.Glyph(font.Draw(char32_t(kPicturePuzzle[i]), cell / 2), x + cell / 2, y + cell / 2,
+                    250);
+    }
+    for (const int i : {0, 3, 6})
+        p.Line(left + i * cell + 1, top, left + i * cell + 1, top + side, 2, 200);
+    for (const int i : {3, 6, 9})
+        p.Line(left, top + i * cell - 1, left + side, top + i * cell - 1, 2, 200);
+    const TPictureRead read = ReadPuzzlePicture(p.Picture);
+    ASSERT_TRUE(read.Found) << read.Error;
+    EXPECT_EQ(DigitsRead(read), kPicturePuzzle);
+}
+
 TEST(PuzzlePicture, ReadsALoneLargeCandidateBesideLargerGivensAsOpen) {
     TPicturePainter p(460, 460);
     DrawGrid(p, 20, 20, kPicturePuzzle, {});
