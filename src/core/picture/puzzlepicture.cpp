@@ -4,6 +4,7 @@
 #include "picture/diagonals.h"
 #include "picture/digitclassifier.h"
 #include "picture/gridfinder.h"
+#include "picture/solutionvouch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,19 @@ TPictureRead ReadPuzzlePicture(const TGrayPicture& picture) {
         else
             unsure = i;
     }
-    if (unsure >= 0 && !ReadByLikeness(looks, guesses, read.Digits)) {
+    // The judges' doubt stands only where neither the picture's alike shapes nor the puzzle's
+    // one solution vouch for the digits.
+    const std::array<uint8_t, 81> sure = read.Digits;
+    if (unsure >= 0 && ReadByLikeness(looks, guesses, read.Digits)) unsure = -1;
+    if (unsure >= 0) {
+        read.Digits = sure;
+        std::vector<TDoubtedDigit> doubted;
+        for (int i = 0; i < 81; ++i)
+            if (looks[i].Ink == TCellInk::Digit && !guesses[i].Sure)
+                doubted.push_back({i, guesses[i].Chances});
+        if (VouchBySolution(read.Digits, doubted)) unsure = -1;
+    }
+    if (unsure >= 0) {
         read.Digits = {};
         read.Error = CellMessage(unsure / 9, unsure % 9, "マスが読み取れません。");
         return read;
