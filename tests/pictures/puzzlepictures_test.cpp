@@ -137,10 +137,9 @@ TEST(PuzzlePictures, NearlyAllReadExactlyAndAlmostNoneWronglyWithoutAMessage) {
                 total.All, 100.0 * total.Exact / total.All, 100.0 * total.Wrong / total.All,
                 clock.elapsed() / 1000.0);
     ASSERT_GT(total.All, 0);
-    // The aim is 99.5 %; handwriting at small sizes and a tile board at 20 px cells keep it at
-    // 99.0 % today, and this floor keeps that from slipping. A wrong read without a message is
-    // held to the aim.
-    EXPECT_GE(1000 * total.Exact, 988 * total.All) << "fewer than 98.8 % read exactly";
+    // The aims: handwriting at 20 px cells and a tile board at 20 px cells are all that is
+    // refused today (99.5 %).
+    EXPECT_GE(1000 * total.Exact, 995 * total.All) << "fewer than 99.5 % read exactly";
     EXPECT_LE(1000 * total.Wrong, total.All) << "more than 0.1 % read wrongly without a message";
 }
 
