@@ -31,6 +31,7 @@ constexpr double kEdgeShare = 0.8;
 // No picture may keep the finder busy for long.
 constexpr int kMaxCandidates = 300;
 constexpr int kMaxBands = 400;
+constexpr long kShortTilePixels = 1000000;
 
 struct TBand {
     int First, Last;
@@ -283,7 +284,7 @@ private:
                     if (9 * step < minSpan || 9 * step > maxSpan) continue;
                     const double origin = bands[i].Centre() - ki * step;
                     const double tol = std::max(2.0, 0.14 * step);
-                    const int thick = std::max(3, int(0.25 * step));
+                    const int thick = std::max(3, int((StepFrames ? 0.35 : 0.25) * step));
                     TFit fit;
                     fit.Step = step;
                     int missing = 0, edges = 0;
@@ -482,6 +483,13 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
     // Scaled down to cells of 20 px, thin lines fade to a few levels of gray.
     if (std::optional<TGridLines> grid = find(TFinder(picture, 12, kFaintContrast), false))
         return grid;
+    // Small tiles set apart by a dark gap between light rims: the long reach takes the tiles
+    // for lines too. Only in small pictures, where the pass is cheap.
+    if (long(picture.Width) * picture.Height <= kShortTilePixels) {
+        TFinder shortBoth(picture, 4);
+        shortBoth.Add(TFinder(negative, 4));
+        if (std::optional<TGridLines> grid = find(std::move(shortBoth), false)) return grid;
+    }
     return std::nullopt;
 }
 

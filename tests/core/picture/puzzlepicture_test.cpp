@@ -192,6 +192,26 @@ TEST(PuzzlePicture, TakesTheStepToThePicturesGroundForAMissingFrameLine) {
     EXPECT_EQ(DigitsRead(read), kPicturePuzzle);
 }
 
+// Small tiles with light rims, set apart by dark gaps, in a small picture: a long reach takes
+// each tile for a line between two rims.
+TEST(PuzzlePicture, ReadsSmallRimmedTiles) {
+    const int cell = 20, side = 9 * cell, left = 30, top = 24;
+    TPicturePainter p(side + 60, side + 50, 40);
+    p.Fill(left, top, side, side, 55);
+    const glyphs::TGlyphFont font(TestFont("truetype/dejavu/DejaVuSans-Bold.ttf"));
+    for (int i = 0; i < 81; ++i) {
+        const int x = left + i % 9 * cell, y = top + i / 9 * cell;
+        p.Fill(x + 1, y + 1, cell - 2, cell - 2, 150);
+        p.Fill(x + 2, y + 2, cell - 4, cell - 4, 90);
+        if (kPicturePuzzle[i] != '.')
+            p.Glyph(font.Draw(char32_t(kPicturePuzzle[i]), cell / 2), x + cell / 2, y + cell / 2,
+                    245);
+    }
+    const TPictureRead read = ReadPuzzlePicture(p.Picture);
+    ASSERT_TRUE(read.Found) << read.Error;
+    EXPECT_EQ(DigitsRead(read), kPicturePuzzle);
+}
+
 TEST(PuzzlePicture, ReadsALoneLargeCandidateBesideLargerGivensAsOpen) {
     TPicturePainter p(460, 460);
     DrawGrid(p, 20, 20, kPicturePuzzle, {});
