@@ -137,8 +137,7 @@ TEST(PuzzlePictures, NearlyAllReadExactlyAndAlmostNoneWronglyWithoutAMessage) {
                 total.All, 100.0 * total.Exact / total.All, 100.0 * total.Wrong / total.All,
                 clock.elapsed() / 1000.0);
     ASSERT_GT(total.All, 0);
-    // The aims: handwriting at 20 px cells and a tile board at 20 px cells are all that is
-    // refused today (99.5 %).
+    // The aims. Handwriting at 20 px cells is all that is refused today (99.8 %).
     EXPECT_GE(1000 * total.Exact, 995 * total.All) << "fewer than 99.5 % read exactly";
     EXPECT_LE(1000 * total.Wrong, total.All) << "more than 0.1 % read wrongly without a message";
 }
