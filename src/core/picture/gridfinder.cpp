@@ -57,9 +57,10 @@ public:
         Masks();
     }
 
-    // The other's line pixels count too (the negative's, where a grid's lines are light). A
-    // board of tiles may end without a line of its own, where its ground meets the picture's:
-    // such a step stands for a missing outer line.
+    // The other's line pixels count too (the negative's, where a grid's lines are light): a
+    // pass for boards of tiles. Such a board may end without a line of its own, where its
+    // ground meets the picture's, so a step stands for a missing outer line; and a dark gap
+    // between two light rims makes one line, wider than most.
     void Add(const TFinder& other) {
         StepFrames = true;
         for (size_t i = 0; i < HMask.size(); ++i) {
@@ -477,19 +478,18 @@ std::optional<TGridLines> FindGrid(const TGrayPicture& picture) {
     // or dark gaps between the tiles and light lines between the boxes: lines of both kinds.
     TGrayPicture negative = picture;
     for (uint8_t& v : negative.Pixels) v = uint8_t(255 - v);
-    TFinder both = fine;
-    both.Add(TFinder(negative, 12));
-    if (std::optional<TGridLines> grid = find(std::move(both), false)) return grid;
+    auto bothKinds = [&negative](TFinder positive, int reach) {
+        positive.Add(TFinder(negative, reach));
+        return positive;
+    };
+    if (std::optional<TGridLines> grid = find(bothKinds(fine, 12), false)) return grid;
     // Scaled down to cells of 20 px, thin lines fade to a few levels of gray.
     if (std::optional<TGridLines> grid = find(TFinder(picture, 12, kFaintContrast), false))
         return grid;
     // Small tiles set apart by a dark gap between light rims: the long reach takes the tiles
     // for lines too. Only in small pictures, where the pass is cheap.
-    if (long(picture.Width) * picture.Height <= kShortTilePixels) {
-        TFinder shortBoth(picture, 4);
-        shortBoth.Add(TFinder(negative, 4));
-        if (std::optional<TGridLines> grid = find(std::move(shortBoth), false)) return grid;
-    }
+    if (long(picture.Width) * picture.Height <= kShortTilePixels)
+        return find(bothKinds(TFinder(picture, 4), 4), false);
     return std::nullopt;
 }
 

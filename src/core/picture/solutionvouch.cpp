@@ -2,6 +2,7 @@
 
 #include "board/solver.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace ravelo::picture {
@@ -14,10 +15,7 @@ constexpr float kMinChance = 0.85f, kNoChance = 0.01f;
 constexpr std::size_t kMaxDoubted = 6;
 
 int Named(const TDoubtedDigit& d) {
-    int best = 0;
-    for (int i = 1; i < 9; ++i)
-        if (d.Chances[std::size_t(i)] > d.Chances[std::size_t(best)]) best = i;
-    return best + 1;
+    return int(std::max_element(d.Chances.begin(), d.Chances.end()) - d.Chances.begin()) + 1;
 }
 
 bool OneSolution(const std::array<uint8_t, 81>& digits, bool cross) {
