@@ -275,6 +275,7 @@ TEST_F(BoardPrintTest, AFailedSaveSaysSoAndLeavesNoPartOfTheFile) {
 }
 
 TEST_F(BoardPrintTest, TheBookCommandsWantQuizzesAndEveryCommandWaitsForTheRun) {
+    GridMenu();
     QMenu* menu = Child<QMenu>("PrintMenu");
     emit menu->aboutToShow();
     EXPECT_FALSE(Action("SaveBookPdfAction")->isEnabled()) << "the book is empty";

@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -43,6 +45,15 @@ protected:
         return child;
     }
     TNumGrid* NumGrid() const { return Child<TNumGrid>("NumGrid"); }
+    // The grid's context menu, made as the keyboard's menu request makes it, then closed.
+    QMenu* GridMenu() const {
+        const QPoint at(1, 1);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, NumGrid()->mapToGlobal(at));
+        QApplication::sendEvent(NumGrid(), &request);
+        auto* menu = Child<QMenu>("NamePopup");
+        if (menu) menu->hide();
+        return menu;
+    }
     TSelectGrid* DigitSelector() const { return Child<TSelectGrid>("DigitSelector"); }
     QCheckBox* CrossCheck() const { return Child<QCheckBox>("CrossCheck"); }
     QLabel* CheckListLabel() const { return Child<QLabel>("CheckListLabel"); }

@@ -302,7 +302,7 @@ TEST_F(PicturePasteTest, ReadingTheScreenIsOnTheMenuAndSaysWhereItCannotWork) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->text(), QStringLiteral("画面から読取"));
     EXPECT_EQ(read->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    const QList<QAction*> menu = Form->findChild<TSolverCommands*>()->Actions();
+    const QList<QAction*> menu = GridMenu()->actions();
     EXPECT_EQ(menu.indexOf(read), menu.indexOf(Child<QAction>("PastePuzzleAction")) + 1)
         << "right after the paste";
     // This test runs on Qt's offscreen platform; a Wayland session is refused the same way.

@@ -148,8 +148,10 @@ TEST_F(RelayBarsTest, TheBarsAndTheMenuCarryTheCommandsInOrder) {
         (QStringList{QStringLiteral("[widget]"), QStringLiteral("定義"), QStringLiteral("削除"),
                      QStringLiteral("全消去"), QStringLiteral("|"), QStringLiteral("コピー元保存"),
                      QStringLiteral("貼付先保存"), QStringLiteral("保存名を復元")}));
-    // The naming commands come first; the window adds the solver's below a separator.
-    EXPECT_EQ(captions(Child<QMenu>("NamePopup")->actions()),
+    // The naming commands come first; the window adds the solver's below a separator. The
+    // menu is made when first asked for.
+    EXPECT_EQ(Form->findChild<QMenu*>(QStringLiteral("NamePopup")), nullptr);
+    EXPECT_EQ(captions(GridMenu()->actions()),
               (QStringList{QStringLiteral("定義"), QStringLiteral("削除"), QStringLiteral("|"),
                            QStringLiteral("全消去"), QStringLiteral("連結ブロック名"),
                            QStringLiteral("|"), QStringLiteral("問題をコピー"),

@@ -179,6 +179,7 @@ TEST_F(SolverCommandsTest, NewPuzzleOfEachRatingReplacesTheBoardInOneUndoStep) {
     EXPECT_EQ(newPuzzle->menu(), nullptr) << "a command of its own";
     EXPECT_EQ(newPuzzle->text(), QStringLiteral("新規問題"));
     EXPECT_EQ(newPuzzle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    GridMenu();
     QMenu* ratings = Child<QAction>("NewPuzzleRatingAction")->menu();
     ASSERT_NE(ratings, nullptr) << "the ratings are a submenu";
     EXPECT_EQ(ratings->actions().size(), 3);

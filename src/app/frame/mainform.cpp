@@ -163,10 +163,7 @@ void TMainForm::BuildParts() {
     FNumGrid->SetCellPainter(FCellPainter.get());
     FNumGrid->SetCellDescriber(FCellPainter.get());
     FSolver = std::make_unique<TSolverCommands>(*this, *FBoard, *FNumGrid);
-    FRelay->GridMenu()->addSeparator();
-    FRelay->GridMenu()->addActions(FSolver->Actions());
     FPrint = std::make_unique<TPrintCommands>(*this, *FBoard, *FNumGrid, *FRelay);
-    FRelay->GridMenu()->addMenu(FPrint->Menu());
     FHelpAction = new QAction(QStringLiteral("ヘルプ"), this);
     FHelpAction->setObjectName(QStringLiteral("HelpAction"));
     FHelpAction->setShortcut(QKeySequence::HelpContents);
@@ -178,8 +175,13 @@ void TMainForm::BuildParts() {
         FHelp->ShowAt();
     });
     addAction(FHelpAction);
-    FRelay->GridMenu()->addSeparator();
-    FRelay->GridMenu()->addAction(FHelpAction);
+    FRelay->SetGridMenuTail([this](QMenu& menu) {
+        menu.addSeparator();
+        FSolver->AddTo(menu);
+        menu.addMenu(FPrint->MakeMenu(&menu));
+        menu.addSeparator();
+        menu.addAction(FHelpAction);
+    });
     BuildSolveTimer();
 }
 

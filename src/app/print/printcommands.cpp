@@ -23,31 +23,39 @@ namespace ravelo {
 TPrintCommands::TPrintCommands(TFormHost& host, const TNumMatrix& board, const TNumGrid& grid,
                                const TCellNames& names)
     : QObject(host.DialogParent()), Host(host), Board(board), Grid(grid), Names(names) {
-    FMenu = new QMenu(QStringLiteral("印刷"), host.DialogParent());
-    FMenu->setObjectName(QStringLiteral("PrintMenu"));
     AddCommand("PrintBoardAction", QStringLiteral("盤面を印刷..."),
                &TPrintCommands::PrintBoardExecute);
     AddCommand("SaveBoardPdfAction", QStringLiteral("盤面をPDFで保存..."),
                &TPrintCommands::SaveBoardPdfExecute);
     AddCommand("SaveBoardPngAction", QStringLiteral("盤面をPNGで保存..."),
                &TPrintCommands::SaveBoardPngExecute);
-    FMenu->addSeparator();
     FBookCommands[0] = AddCommand("PrintBookAction", QStringLiteral("問題集を印刷..."),
                                   &TPrintCommands::PrintBookExecute);
     FBookCommands[1] = AddCommand("SaveBookPdfAction", QStringLiteral("問題集をPDFで保存..."),
                                   &TPrintCommands::SaveBookPdfExecute);
-    FMenu->addSeparator();
     FCandidates = AddOption("PrintCandidatesAction", QStringLiteral("候補数字も印刷"), true);
     FSolutions = AddOption("PrintSolutionsAction", QStringLiteral("問題集に解答を付ける"), false);
+}
+
+QMenu* TPrintCommands::MakeMenu(QWidget* parent) {
+    auto* menu = new QMenu(QStringLiteral("印刷"), parent);
+    menu->setObjectName(QStringLiteral("PrintMenu"));
+    menu->addActions(FCommands.mid(0, 3));
+    menu->addSeparator();
+    menu->addActions(FCommands.mid(3));
+    menu->addSeparator();
+    menu->addAction(FCandidates);
+    menu->addAction(FSolutions);
     // The open book changes behind our back; its commands follow it when the menu opens.
-    connect(FMenu, &QMenu::aboutToShow, this, [this] {
+    connect(menu, &QMenu::aboutToShow, this, [this] {
         for (QAction* a : FBookCommands) a->setEnabled(FEnabled && Board.Count() > 0);
     });
+    return menu;
 }
 
 QAction* TPrintCommands::AddCommand(const char* name, const QString& caption,
                                     void (TPrintCommands::*handler)()) {
-    auto* action = FMenu->addAction(caption);
+    auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     FCommands << action;
@@ -55,7 +63,7 @@ QAction* TPrintCommands::AddCommand(const char* name, const QString& caption,
 }
 
 QAction* TPrintCommands::AddOption(const char* name, const QString& caption, bool checked) {
-    auto* action = FMenu->addAction(caption);
+    auto* action = new QAction(caption, this);
     action->setObjectName(QLatin1String(name));
     action->setCheckable(true);
     action->setChecked(checked);

@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class QPrinter;
+class QWidget;
 
 namespace ravelo {
 
@@ -27,8 +28,8 @@ public:
     TPrintCommands(TFormHost& host, const TNumMatrix& board, const TNumGrid& grid,
                    const TCellNames& names);
 
-    // The submenu for the grid's context menu.
-    QMenu* Menu() const { return FMenu; }
+    // Makes the submenu for the grid's context menu.
+    QMenu* MakeMenu(QWidget* parent);
     // Off while the analysis run works on the board.
     void SetEnabled(bool enabled);
 
@@ -53,7 +54,6 @@ private:
     const TNumMatrix& Board;
     const TNumGrid& Grid;
     const TCellNames& Names;
-    QMenu* FMenu = nullptr;
     QList<QAction*> FCommands;
     QAction* FBookCommands[2] = {};
     QAction* FCandidates = nullptr;

@@ -108,7 +108,7 @@ TRelayBars::TRelayBars(TFormHost& host, TNumMatrix& board, TNumGrid& grid, QWidg
     FNameBar->setObjectName(QStringLiteral("NameBar"));
     BuildAnswerBar();
     BuildNameBar();
-    BuildNamePopup();
+    ConnectGridMenu();
 }
 
 void TRelayBars::BuildAnswerBar() {
@@ -161,7 +161,8 @@ void TRelayBars::BuildNameBar() {
     }
 }
 
-void TRelayBars::BuildNamePopup() {
+QMenu* TRelayBars::GridMenu() {
+    if (FNamePopup) return FNamePopup;
     FNamePopup = new QMenu(&Grid);
     FNamePopup->setObjectName(QStringLiteral("NamePopup"));
     FNamePopup->addAction(FNameAction);
@@ -169,11 +170,16 @@ void TRelayBars::BuildNamePopup() {
     FNamePopup->addSeparator();
     FNamePopup->addAction(FClearAction);
     FNamePopup->addAction(FConnectAction);
+    if (FMenuTail) FMenuTail(*FNamePopup);
+    return FNamePopup;
+}
+
+void TRelayBars::ConnectGridMenu() {
     // The grid moves its cursor on the left button only, so the menu's commands act on the
     // cell that has the focus frame, not on the one under the mouse.
     Grid.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&Grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { FNamePopup->popup(Grid.mapToGlobal(at)); });
+            [this](const QPoint& at) { GridMenu()->popup(Grid.mapToGlobal(at)); });
     connect(&Grid, &TNumGrid::SelectCell, this, [this](int col, int row) {
         FDeleteAction->setEnabled(!Names.NameAt(row, col).empty());
     });

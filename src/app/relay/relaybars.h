@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -38,8 +39,10 @@ public:
 
     // The bars' controls in the order Tab visits them.
     QList<QWidget*> TabStops() const;
-    // The grid's context menu; other parts add their commands below the naming ones.
-    QMenu* GridMenu() const { return FNamePopup; }
+    // The grid's context menu, made when first asked for (menus cost start-up memory);
+    // `addTail` then adds other parts' commands below the naming ones.
+    QMenu* GridMenu();
+    void SetGridMenuTail(std::function<void(QMenu&)> addTail) { FMenuTail = std::move(addTail); }
 
     // A capital letter typed on the grid, at the grid's current cell.
     void NameCellByLetter(QChar letter, int row, int col);
@@ -70,7 +73,7 @@ public:
 private:
     void BuildAnswerBar();
     void BuildNameBar();
-    void BuildNamePopup();
+    void ConnectGridMenu();
     // The save and restore commands follow what the list holds.
     void EnableNameCommands();
     // After a naming command: the enabling that follows the list and the current cell.
@@ -106,6 +109,7 @@ private:
     QLabel* FAnswerCaption = nullptr;
     QLineEdit* FAnswer = nullptr;
     QMenu* FNamePopup = nullptr;
+    std::function<void(QMenu&)> FMenuTail;
 };
 
 } // namespace ravelo

@@ -32,7 +32,7 @@ namespace ravelo {
 
 TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid)
     : QObject(host.DialogParent()), Host(host), Board(board), Grid(grid),
-      FNewPuzzleMenu(new QMenu(host.DialogParent())), FGenerator(std::random_device{}()) {
+      FGenerator(std::random_device{}()) {
     AddCommand("CopyPuzzleAction", QStringLiteral("問題をコピー"), QKeySequence::Copy,
                &TSolverCommands::CopyPuzzleExecute);
     AddCommand("CopyGivensAction", QStringLiteral("初期配置をコピー"),
@@ -50,8 +50,8 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
                &TSolverCommands::HintExecute);
     AddCommand("NewPuzzleAction", QStringLiteral("新規問題"), QKeySequence(Qt::CTRL | Qt::Key_N),
                &TSolverCommands::NewPuzzleClick);
-    QAction* ratings = AddCommand("NewPuzzleRatingAction", QStringLiteral("難易度を選んで新規問題"),
-                                  QKeySequence(), nullptr);
+    FRatingsAction = AddCommand("NewPuzzleRatingAction", QStringLiteral("難易度を選んで新規問題"),
+                                QKeySequence(), nullptr);
     for (const auto& [rating, name, caption] :
          {std::tuple{TRating::ByCheck, "NewPuzzle1Action",
                      QStringLiteral("易しい（検査で解ける）")},
@@ -61,9 +61,8 @@ TSolverCommands::TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& g
         auto* action = new QAction(caption, this);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, r = rating] { NewPuzzleExecute(r); });
-        FNewPuzzleMenu->addAction(action);
+        FRatings << action;
     }
-    ratings->setMenu(FNewPuzzleMenu);
     AddCommand("RatingAction", QStringLiteral("難易度"), QKeySequence(),
                &TSolverCommands::RatingExecute);
     connect(qApp, &QApplication::focusChanged, this,
@@ -153,9 +152,16 @@ void TSolverCommands::FocusMoved(QWidget* now) {
     for (QShortcut* s : FWindowKeys) s->setEnabled(windowWide);
 }
 
+void TSolverCommands::AddTo(QMenu& menu) {
+    menu.addActions(FCommands);
+    auto* ratings = new QMenu(&menu);
+    ratings->addActions(FRatings);
+    FRatingsAction->setMenu(ratings);
+}
+
 void TSolverCommands::SetEnabled(bool enabled) {
     for (QAction* a : FCommands) a->setEnabled(enabled);
-    for (QAction* a : FNewPuzzleMenu->actions()) a->setEnabled(enabled);
+    for (QAction* a : FRatings) a->setEnabled(enabled);
 }
 
 void TSolverCommands::Tell(const QString& text, bool warning) {

@@ -30,8 +30,9 @@ class TSolverCommands : public QObject {
 public:
     TSolverCommands(TFormHost& host, TNumMatrix& board, TNumGrid& grid);
 
-    // The commands, for the grid's context menu (their keys work on the grid anyway).
-    const QList<QAction*>& Actions() const { return FCommands; }
+    // Adds the commands to the grid's context menu (their keys work on the grid anyway), with
+    // the ratings' submenu.
+    void AddTo(QMenu& menu);
     // Off while the analysis run works on the board.
     void SetEnabled(bool enabled);
 
@@ -78,9 +79,9 @@ private:
     TNumGrid& Grid;
     QList<QAction*> FCommands;
     QList<QShortcut*> FWindowKeys;
-    // The ratings' submenu of "新規問題", a child of the window; its actions are this
-    // object's.
-    QMenu* FNewPuzzleMenu;
+    // The ratings of "新規問題", a submenu of the grid's menu once that is made.
+    QAction* FRatingsAction = nullptr;
+    QList<QAction*> FRatings;
     TPuzzleGenerator FGenerator;
     TRating FLastRating = TRating::ByCheck;
     TPictureReader FReader = ReadPuzzlePicture;
