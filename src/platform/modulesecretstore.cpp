@@ -1,10 +1,7 @@
 #include "modulesecretstore.h"
 
+#include "programmodule.h"
 #include "secretmodule.h"
-
-#include "files/codepath.h"
-
-#include <dlfcn.h>
 
 #include <utility>
 
@@ -18,22 +15,15 @@ TModuleSecretStore::TModuleSecretStore(std::chrono::milliseconds bound,
 TModuleSecretStore::~TModuleSecretStore() = default;
 
 std::vector<std::string> TModuleSecretStore::ModulePaths() {
-    return ProgramPartPaths("../lib/ravelo", RAVELO_MODULE_BUILD_DIR, RAVELO_MODULE_INSTALL_DIR,
-                            kSecretModuleFile);
+    return ravelo::ModulePaths(kSecretModuleFile);
 }
 
 TSecretStore* TModuleSecretStore::Loaded() {
     if (FTried) return FStore.get();
     FTried = true;
-    for (const std::string& path : FModulePaths) {
-        if (!TrustedCodeFile(path)) continue;
-        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) continue;
-        const auto make = reinterpret_cast<TMakeSecretStore>(dlsym(module, kMakeSecretStoreSymbol));
-        if (!make) continue;
+    if (const auto make =
+            reinterpret_cast<TMakeSecretStore>(ModuleEntry(FModulePaths, kMakeSecretStoreSymbol)))
         FStore.reset(make(static_cast<long>(FBound.count())));
-        break;
-    }
     return FStore.get();
 }
 

@@ -20,6 +20,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$scratch/install.log" ||
 expected=$(cat <<LIST
 usr/bin/ravelo
 usr/bin/ravelo-analyse
+usr/lib/ravelo/ravelo-keys.so
 usr/lib/ravelo/ravelo-secret.so
 usr/libexec/ravelo/ravelo-pdfpage
 usr/share/applications/$app_id.desktop
