@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -107,6 +108,25 @@ TEST(MessageBoxesTest, QtsOwnButtonsSpeakJapanese) {
     // With their access keys: "はい(&Y)".
     EXPECT_TRUE(yes.startsWith(QStringLiteral("はい"))) << yes.toStdString();
     EXPECT_TRUE(no.startsWith(QStringLiteral("いいえ"))) << no.toStdString();
+}
+
+// The print dialog lives in a module that the program opens when first asked to print.
+TEST(MessageBoxesTest, ThePrintDialogOpensFromItsModuleInJapanese) {
+    QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no print dialog";
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    QPrinter printer;
+    TMessageBoxes boxes;
+    EXPECT_FALSE(boxes.ChoosePrinter(printer)) << "cancelled";
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    EXPECT_EQ(title, QStringLiteral("印刷"));
 }
 
 TEST(DialogFrameTest, ADialogNotYetShownIsMeasuredWithTheMainWindowsFrame) {

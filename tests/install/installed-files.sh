@@ -21,6 +21,7 @@ expected=$(cat <<LIST
 usr/bin/ravelo
 usr/bin/ravelo-analyse
 usr/lib/ravelo/ravelo-keys.so
+usr/lib/ravelo/ravelo-print.so
 usr/lib/ravelo/ravelo-secret.so
 usr/libexec/ravelo/ravelo-pdfpage
 usr/share/applications/$app_id.desktop

@@ -75,7 +75,7 @@ depends=$(field Depends)
 depends_names=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | sed 's/^ *//; s/ *$//')
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 # The modules the program loads on first use count as much as the executables.
-for module in keys secret; do
+for module in keys print secret; do
     [ -f "$scratch/unpacked/usr/lib/ravelo/ravelo-$module.so" ] || bad "no module ravelo-$module.so"
 done
 for exe in "$scratch"/unpacked/usr/bin/* "$scratch"/unpacked/usr/lib/ravelo/*.so \

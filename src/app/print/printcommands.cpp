@@ -7,6 +7,7 @@
 #include "frame/numgrid.h"
 #include "frame/programfonts.h"
 #include "print/boardprint.h"
+#include "print/printmodule.h"
 #include "shell/dialogtext.h"
 #include "shell/usermessages.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
-#include <QPrinter>
 #include <string>
 
 namespace ravelo {
@@ -108,14 +108,18 @@ void TPrintCommands::Save(const QString& path, const QByteArray& content) {
         SjisToQString(FileMessage(Sjis("ファイルを保存できません。"), path.toStdString(), error)));
 }
 
-bool TPrintCommands::Print(const QString& title, const std::function<void(QPrinter&)>& paint) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    if (!Host.Messages().ChoosePrinter(printer)) return false;
-    // Points become pixels as on a 96 dpi screen, so the fonts keep their size in the cells.
-    printer.setResolution(96);
-    paint(printer);
-    if (printer.printerState() != QPrinter::Error) return true;
+bool TPrintCommands::Print(const QString& title,
+                           const std::function<void(QPagedPaintDevice&)>& paint) {
+    const TPrintModule* printing = PrintModule();
+    if (!printing) {
+        Host.Messages().Show(TMessageKind::Warning,
+                             QStringLiteral("印刷できません。\n印刷の部品 %1 を読み込めません。")
+                                 .arg(QLatin1String(kPrintModuleFile)));
+        return false;
+    }
+    const TPrintOutcome outcome = printing->Print(
+        title, [this](QPrinter& printer) { return Host.Messages().ChoosePrinter(printer); }, paint);
+    if (outcome != TPrintOutcome::Failed) return outcome == TPrintOutcome::Printed;
     Host.Messages().Show(TMessageKind::Warning, QStringLiteral("印刷できません。"));
     return false;
 }
@@ -124,7 +128,7 @@ void TPrintCommands::PrintBoardExecute() {
     if (Host.RunActive()) return;
     const TBoardLook look = Look();
     Print(QStringLiteral("Ravelo"),
-          [&](QPrinter& printer) { PaintBoardPages(printer, Board, look); });
+          [&](QPagedPaintDevice& device) { PaintBoardPages(device, Board, look); });
 }
 
 void TPrintCommands::SaveBoardPdfExecute() {
@@ -154,7 +158,7 @@ void TPrintCommands::PrintBookExecute() {
     options.Title = BookTitle();
     options.Solutions = FSolutions->isChecked();
     Print(options.Title,
-          [&](QPrinter& printer) { PaintQuizBookPages(printer, Board, look, options); });
+          [&](QPagedPaintDevice& device) { PaintQuizBookPages(device, Board, look, options); });
 }
 
 void TPrintCommands::SaveBookPdfExecute() {

@@ -6,7 +6,7 @@
 
 class QAction;
 class QMenu;
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace ravelo {
@@ -47,7 +47,7 @@ private:
     bool BookReady();
     QString BookTitle() const;
     QString AskFile(const QString& caption, const QString& filter, const QString& suffix);
-    bool Print(const QString& title, const std::function<void(QPrinter&)>& paint);
+    bool Print(const QString& title, const std::function<void(QPagedPaintDevice&)>& paint);
     void Save(const QString& path, const QByteArray& content);
 
     TFormHost& Host;

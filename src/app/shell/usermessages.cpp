@@ -1,4 +1,5 @@
 #include "shell/usermessages.h"
+#include "print/printmodule.h"
 #include "shell/application.h"
 #include "shell/dialogtext.h"
 
@@ -7,8 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace ravelo {
 
@@ -73,8 +72,8 @@ QString TMessageBoxes::SaveFileName(const QString& caption, const QString& filte
 }
 
 bool TMessageBoxes::ChoosePrinter(QPrinter& printer) {
-    QPrintDialog dialog(&printer, Parent());
-    return dialog.exec() == QDialog::Accepted;
+    const TPrintModule* printing = PrintModule();
+    return printing && printing->ChooseWithDialog(Parent(), printer);
 }
 
 bool TMessageBoxes::Run(QDialog& dialog) {
