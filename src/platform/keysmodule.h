@@ -21,6 +21,5 @@ struct TKeysModule {
 
 inline constexpr const char* kKeysModuleFile = "ravelo-keys.so";
 inline constexpr const char* kKeysModuleSymbol = "ravelo_keys_module";
-using TKeysModuleEntry = const TKeysModule* (*)();
 
 } // namespace ravelo

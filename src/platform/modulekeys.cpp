@@ -11,11 +11,8 @@ namespace ravelo {
 namespace {
 
 const TKeysModule* Keys() {
-    static const TKeysModule* const keys = [] {
-        const auto entry = reinterpret_cast<TKeysModuleEntry>(
-            ModuleEntry(ModulePaths(kKeysModuleFile), kKeysModuleSymbol));
-        return entry ? entry() : nullptr;
-    }();
+    static const TKeysModule* const keys =
+        ModuleTable<TKeysModule>(kKeysModuleFile, kKeysModuleSymbol);
     return keys;
 }
 

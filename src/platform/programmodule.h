@@ -14,4 +14,12 @@ std::vector<std::string> ModulePaths(const char* file);
 // loaded.
 void* ModuleEntry(const std::vector<std::string>& paths, const char* symbol);
 
+// The table of functions that a module's entry `symbol`, a function, hands out; nullptr when
+// the module cannot be loaded.
+template <class TTable> const TTable* ModuleTable(const char* file, const char* symbol) {
+    using TEntry = const TTable* (*)();
+    const auto entry = reinterpret_cast<TEntry>(ModuleEntry(ModulePaths(file), symbol));
+    return entry ? entry() : nullptr;
+}
+
 } // namespace ravelo

@@ -5,11 +5,8 @@
 namespace ravelo {
 
 const TPrintModule* PrintModule() {
-    static const TPrintModule* const module = [] {
-        const auto entry = reinterpret_cast<TPrintModuleEntry>(
-            ModuleEntry(ModulePaths(kPrintModuleFile), kPrintModuleSymbol));
-        return entry ? entry() : nullptr;
-    }();
+    static const TPrintModule* const module =
+        ModuleTable<TPrintModule>(kPrintModuleFile, kPrintModuleSymbol);
     return module;
 }
 

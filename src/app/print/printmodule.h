@@ -25,7 +25,6 @@ struct TPrintModule {
 
 inline constexpr const char* kPrintModuleFile = "ravelo-print.so";
 inline constexpr const char* kPrintModuleSymbol = "ravelo_print_module";
-using TPrintModuleEntry = const TPrintModule* (*)();
 
 // The module, loaded on first use (print support costs start-up time and memory); nullptr when
 // it cannot be loaded.
