@@ -92,6 +92,11 @@ for exe in ravelo ravelo-analyse; do
     readelf -d "$scratch/unpacked/usr/bin/$exe" | grep -q 'Shared library: \[libpoppler' &&
         bad "$exe links poppler"
 done
+# Nor does it load what its modules bring: they are opened on first use.
+for lib in libQt6PrintSupport libXtst libwayland-client libsecret; do
+    readelf -d "$scratch/unpacked/usr/bin/ravelo" | grep -q "Shared library: \[$lib" &&
+        bad "ravelo links $lib, which a module should bring"
+done
 [ -x "$scratch/unpacked/usr/libexec/ravelo/ravelo-pdfpage" ] || bad "no PDF helper"
 recommends=$(field Recommends)
 for p in fonts-ipafont-gothic fonts-liberation2 xdg-utils "gnome-keyring | keepassxc | kwalletmanager" qt6-wayland; do
