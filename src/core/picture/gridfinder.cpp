@@ -364,35 +364,34 @@ private:
         };
     }
 
-    std::vector<TFit> RowLattice(int a, int b, int y0, int y1, double minSpan,
-                                 double maxSpan) const {
-        const int len = b - a + 1;
-        const std::vector<TBand> bands = Bands(std::max(0, y0), std::min(H - 1, y1), [&](int y) {
-            return RowCount(y, a, b) >= kLineShare * len;
-        });
+    // The lattice of lines across one axis of `size` positions, searched between p0 and p1:
+    // `count(p)` is how many of the `len` pixels of line p are line.
+    template <class Count, class Edge>
+    std::vector<TFit> AxisLattice(int p0, int p1, int size, int len, double minSpan, double maxSpan,
+                                  Count count, Edge edge) const {
+        const std::vector<TBand> bands = Bands(std::max(0, p0), std::min(size - 1, p1),
+                                               [&](int p) { return count(p) >= kLineShare * len; });
         return Lattice(
-            bands, minSpan, maxSpan, 0, H - 1,
+            bands, minSpan, maxSpan, 0, size - 1,
             [&](int from, int to) {
-                for (int y = std::max(0, from); y <= std::min(H - 1, to); ++y)
-                    if (RowCount(y, a, b) <= kGapShare * len) return true;
+                for (int p = std::max(0, from); p <= std::min(size - 1, to); ++p)
+                    if (count(p) <= kGapShare * len) return true;
                 return false;
             },
+            std::move(edge));
+    }
+
+    std::vector<TFit> RowLattice(int a, int b, int y0, int y1, double minSpan,
+                                 double maxSpan) const {
+        return AxisLattice(
+            y0, y1, H, b - a + 1, minSpan, maxSpan, [&](int y) { return RowCount(y, a, b); },
             StepEdges(a, b, H, [&](int y, int x) { return At(x, y); }));
     }
 
     std::vector<TFit> ColLattice(int x0, int x1, int y0, int y1, double minSpan,
                                  double maxSpan) const {
-        const int len = y1 - y0 + 1;
-        const std::vector<TBand> bands = Bands(std::max(0, x0), std::min(W - 1, x1), [&](int x) {
-            return ColCount(x, y0, y1) >= kLineShare * len;
-        });
-        return Lattice(
-            bands, minSpan, maxSpan, 0, W - 1,
-            [&](int from, int to) {
-                for (int x = std::max(0, from); x <= std::min(W - 1, to); ++x)
-                    if (ColCount(x, y0, y1) <= kGapShare * len) return true;
-                return false;
-            },
+        return AxisLattice(
+            x0, x1, W, y1 - y0 + 1, minSpan, maxSpan, [&](int x) { return ColCount(x, y0, y1); },
             StepEdges(y0, y1, W, [&](int x, int y) { return At(x, y); }));
     }
 
